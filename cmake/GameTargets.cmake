@@ -1,0 +1,32 @@
+# Helpers shared by the folder CMake files.
+
+# engine_module(NAME DEPS...): a static library from engine/NAME/*.cpp.
+function(engine_module name)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
+  if(NOT sources)
+    set(sources ${CMAKE_CURRENT_BINARY_DIR}/empty_${name}.cpp)
+    file(WRITE ${sources} "// no sources yet\n")
+  endif()
+  add_library(engine_${name} STATIC ${sources})
+  target_include_directories(engine_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(engine_${name} PUBLIC ${ARGN})
+endfunction()
+
+# game_library(NAME FOLDERS...): one library from the game folders; an empty set gives an interface target.
+function(game_library name)
+  set(sources "")
+  foreach(folder ${ARGN})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  if(sources)
+    add_library(${name}_code STATIC ${sources})
+    target_include_directories(${name}_code PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name}_code PUBLIC engine)
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}_code>")
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE engine)
+  endif()
+endfunction()

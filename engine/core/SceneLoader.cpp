@@ -1,0 +1,461 @@
+// Scene and prefab documents: JSON objects with names, tags, layers, transforms, children and
+// components with field values; references by local id; prefab instances with overrides.
+//
+//   { "settings": {...},
+//     "objects": [ { "id": 1, "name": "Player", "tag": "Player", "layer": 11, "active": true,
+//                    "transform": { "position": [0, 1, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1] },
+//                    "components": [ { "type": "FPSPlayer", "id": 2, "enabled": true,
+//                                      "fields": { "hitPoints": 100, "weaponObj": { "ref": 5 } } } ],
+//                    "children": [ ... ] },
+//                  { "prefab": "Prefabs/Enemy", "id": 9, "name": "Enemy 1",
+//                    "overrides": [ { "path": "Gun", "component": "EnemyWeapon", "fields": {...} } ] } ] }
+//
+// A reference is {"ref": id} (an object, a component, or the first component of the field's type
+// on an object), {"prefab": "Prefabs/Name"} (a template) or null. Errors name the file, the object
+// and the field, and loading goes on without that value.
+
+#include "engine/core/SceneLoader.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+#include "engine/base/Time.h"
+#include "engine/core/Cloner.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Prefabs.h"
+#include "engine/core/World.h"
+#include "engine/io/Resources.h"
+
+using nlohmann::json;
+
+namespace engine::detail {
+
+namespace {
+
+struct PendingRef {
+    Ref<Component>   owner;
+    const FieldInfo* field;
+    void*            address;
+    json             value;
+    std::string      where;
+};
+
+bool ReadFloats(const json& v, float* out, size_t n) {
+    if (!v.is_array() || v.size() != n) return false;
+    for (size_t i = 0; i < n; ++i) {
+        if (!v[i].is_number()) return false;
+        out[i] = v[i].get<float>();
+    }
+    return true;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool ReadColor(const json& v, Color& out) {
+    float c[4] = {0, 0, 0, 1};
+    if (ReadFloats(v, c, 4) || ReadFloats(v, c, 3)) {
+        out = Color(c[0], c[1], c[2], c[3]);
+        return true;
+    }
+    if (v.is_string()) {
+        std::string s = v.get<std::string>();
+        if (!s.empty() && s[0] == '#') s.erase(0, 1);
+        if (s.size() != 6 && s.size() != 8) return false;
+        for (size_t i = 0; i < s.size(); i += 2) {
+            int hi = HexDigit(s[i]), lo = HexDigit(s[i + 1]);
+            if (hi < 0 || lo < 0) return false;
+            c[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
+        }
+        out = Color(c[0], c[1], c[2], c[3]);
+        return true;
+    }
+    return false;
+}
+
+class Loader {
+public:
+    Loader(std::string file, bool asTemplate) : file_(std::move(file)), template_(asTemplate) {}
+
+    GameObject* Build(const json& j, Transform* parent, const std::string& path);
+    void        ResolveRefs();
+    const std::vector<Ref<GameObject>>& Created() const { return created_; }
+
+private:
+    void ApplyObjectHeader(GameObject& go, const json& j, const std::string& where);
+    void ApplyTransform(Transform& t, const json& j, const std::string& where);
+    void AddComponents(GameObject& go, const json& list, const std::string& where);
+    void SetFields(Component& c, const json& fields, const std::string& where);
+    bool SetValue(Component& owner, const FieldInfo& f, FieldKind kind, void* p, const json& v, const std::string& where);
+    void ApplyOverrides(GameObject& root, const json& list, const std::string& where);
+    void Error(const std::string& where, const std::string& what) { Log::Error("{}: {}: {}", file_, where, what); }
+    void Register(const json& j, Object* o, const std::string& where);
+
+    std::string                          file_;
+    bool                                 template_;
+    std::unordered_map<long long, Object*> ids_;
+    std::vector<PendingRef>              refs_;
+    std::vector<Ref<GameObject>>         created_;
+};
+
+void Loader::Register(const json& j, Object* o, const std::string& where) {
+    if (!j.contains("id")) return;
+    if (!j["id"].is_number_integer()) {
+        Error(where, "\"id\" must be a whole number");
+        return;
+    }
+    const long long id = j["id"].get<long long>();
+    if (!ids_.emplace(id, o).second) Error(where, "the id " + std::to_string(id) + " is used twice");
+}
+
+void Loader::ApplyObjectHeader(GameObject& go, const json& j, const std::string& where) {
+    if (j.contains("name")) {
+        if (j["name"].is_string()) go.name = j["name"].get<std::string>();
+        else Error(where, "\"name\" must be text");
+    }
+    if (j.contains("tag")) {
+        if (j["tag"].is_string()) go.tag = j["tag"].get<std::string>();
+        else Error(where, "\"tag\" must be text");
+    }
+    if (j.contains("layer")) {
+        if (j["layer"].is_number_integer() && j["layer"].get<int>() >= 0 && j["layer"].get<int>() < 32)
+            go.layer = j["layer"].get<int>();
+        else Error(where, "\"layer\" must be a whole number from 0 to 31");
+    }
+    if (j.contains("active")) {
+        if (j["active"].is_boolean()) ObjectAccess::SetActiveSelf(go, j["active"].get<bool>());
+        else Error(where, "\"active\" must be true or false");
+    }
+}
+
+void Loader::ApplyTransform(Transform& t, const json& j, const std::string& where) {
+    if (!j.is_object()) {
+        Error(where, "\"transform\" must be an object");
+        return;
+    }
+    float v[4];
+    if (j.contains("position")) {
+        if (ReadFloats(j["position"], v, 3)) t.SetLocalPosition(Vector3(v[0], v[1], v[2]));
+        else Error(where + ", transform", "\"position\" must be [x, y, z]");
+    }
+    if (j.contains("rotation")) {
+        if (ReadFloats(j["rotation"], v, 3)) t.SetLocalRotation(Quat::Euler(v[0], v[1], v[2]));
+        else if (ReadFloats(j["rotation"], v, 4)) t.SetLocalRotation(Quat::Make(v[0], v[1], v[2], v[3]));
+        else Error(where + ", transform", "\"rotation\" must be Euler angles [x, y, z] or [x, y, z, w]");
+    }
+    if (j.contains("scale")) {
+        if (ReadFloats(j["scale"], v, 3)) t.SetLocalScale(Vector3(v[0], v[1], v[2]));
+        else Error(where + ", transform", "\"scale\" must be [x, y, z]");
+    }
+}
+
+bool Loader::SetValue(Component& owner, const FieldInfo& f, FieldKind kind, void* p, const json& v,
+                      const std::string& where) {
+    float fl[4];
+    switch (kind) {
+        case FieldKind::Bool:
+            if (v.is_boolean()) *static_cast<bool*>(p) = v.get<bool>();
+            else if (v.is_number()) *static_cast<bool*>(p) = v.get<double>() != 0;
+            else return false;
+            return true;
+        case FieldKind::Int:
+            if (!v.is_number_integer()) return false;
+            *static_cast<int*>(p) = v.get<int>();
+            return true;
+        case FieldKind::Enum: {
+            if (!v.is_number_integer()) return false;
+            std::string error;
+            return FieldFromString(f, p, std::to_string(v.get<long long>()), error);
+        }
+        case FieldKind::Float:
+            if (!v.is_number()) return false;
+            *static_cast<float*>(p) = v.get<float>();
+            return true;
+        case FieldKind::String:
+            if (!v.is_string()) return false;
+            *static_cast<std::string*>(p) = v.get<std::string>();
+            return true;
+        case FieldKind::Vector2:
+            if (!ReadFloats(v, fl, 2)) return false;
+            *static_cast<Vector2*>(p) = Vector2(fl[0], fl[1]);
+            return true;
+        case FieldKind::Vector3:
+            if (!ReadFloats(v, fl, 3)) return false;
+            *static_cast<Vector3*>(p) = Vector3(fl[0], fl[1], fl[2]);
+            return true;
+        case FieldKind::Vector4:
+            if (!ReadFloats(v, fl, 4)) return false;
+            *static_cast<Vector4*>(p) = Vector4(fl[0], fl[1], fl[2], fl[3]);
+            return true;
+        case FieldKind::Quaternion:
+            if (ReadFloats(v, fl, 3)) *static_cast<Quaternion*>(p) = Quat::Euler(fl[0], fl[1], fl[2]);
+            else if (ReadFloats(v, fl, 4)) *static_cast<Quaternion*>(p) = Quat::Make(fl[0], fl[1], fl[2], fl[3]);
+            else return false;
+            return true;
+        case FieldKind::Color: {
+            Color c;
+            if (!ReadColor(v, c)) return false;
+            *static_cast<Color*>(p) = c;
+            return true;
+        }
+        case FieldKind::Rect:
+            if (!ReadFloats(v, fl, 4)) return false;
+            *static_cast<Rect*>(p) = Rect(fl[0], fl[1], fl[2], fl[3]);
+            return true;
+        case FieldKind::GameObjectRef:
+        case FieldKind::ComponentRef:
+            if (v.is_null()) {
+                f.assignRef(p, nullptr);
+                return true;
+            }
+            if (!v.is_object() || !(v.contains("ref") || v.contains("prefab"))) return false;
+            refs_.push_back({Ref<Component>(&owner), &f, p, v, where});
+            return true;
+        case FieldKind::List: {
+            if (!v.is_array()) return false;
+            f.listResize(p, v.size());
+            for (size_t i = 0; i < v.size(); ++i) {
+                if (!SetValue(owner, f, f.elementKind, f.listElement(p, i), v[i], where)) {
+                    Error(where, "element " + std::to_string(i) + " must be a " + FieldKindName(f.elementKind));
+                }
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+void Loader::SetFields(Component& c, const json& fields, const std::string& where) {
+    if (!fields.is_object()) {
+        Error(where, "\"fields\" must be an object");
+        return;
+    }
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        const std::string fieldWhere = where + ", field '" + it.key() + "'";
+        const FieldInfo*  f          = c.Type().FindField(it.key());
+        if (!f) {
+            Error(fieldWhere, std::string("no such field on ") + c.TypeName());
+            continue;
+        }
+        if (!SetValue(c, *f, f->kind, f->address(c), it.value(), fieldWhere)) {
+            Error(fieldWhere, std::string("expected a ") + FieldKindName(f->kind));
+        }
+    }
+}
+
+void Loader::AddComponents(GameObject& go, const json& list, const std::string& where) {
+    if (!list.is_array()) {
+        Error(where, "\"components\" must be an array");
+        return;
+    }
+    for (const json& cj : list) {
+        if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+            Error(where, "a component needs a \"type\"");
+            continue;
+        }
+        const std::string type  = cj["type"].get<std::string>();
+        const std::string cwhere = where + ", component " + type;
+        Component*        c      = nullptr;
+        if (type == "Transform") {
+            c = &go.GetTransform();
+        } else {
+            const TypeInfo* info = TypeRegistry::Find(type);
+            if (!info || !info->create) {
+                Error(cwhere, "unknown component type");
+                continue;
+            }
+            c = ObjectAccess::AttachNew(go, *info);
+        }
+        Register(cj, c, cwhere);
+        if (cj.contains("enabled")) {
+            auto* b = dynamic_cast<Behaviour*>(c);
+            if (!cj["enabled"].is_boolean()) Error(cwhere, "\"enabled\" must be true or false");
+            else if (b) ObjectAccess::SetEnabledFlag(*b, cj["enabled"].get<bool>());
+        }
+        if (cj.contains("fields")) SetFields(*c, cj["fields"], cwhere);
+    }
+}
+
+void Loader::ApplyOverrides(GameObject& root, const json& list, const std::string& where) {
+    if (!list.is_array()) {
+        Error(where, "\"overrides\" must be an array");
+        return;
+    }
+    for (const json& o : list) {
+        if (!o.is_object()) continue;
+        const std::string path   = o.value("path", std::string());
+        const std::string owhere = where + ", override '" + path + "'";
+        Ref<Transform>    t      = path.empty() ? root.transform() : root.GetTransform().Find(path);
+        if (!t) {
+            Error(owhere, "no such child in the prefab");
+            continue;
+        }
+        GameObject& target = t->Owner();
+        ApplyObjectHeader(target, o, owhere);
+        if (o.contains("transform")) ApplyTransform(target.GetTransform(), o["transform"], owhere);
+        if (!o.contains("component")) continue;
+        const std::string type = o["component"].is_string() ? o["component"].get<std::string>() : "";
+        Ref<Component>    c    = target.GetComponent(type);
+        if (!c) {
+            Error(owhere, "no component " + type + " there");
+            continue;
+        }
+        if (o.contains("enabled") && o["enabled"].is_boolean()) {
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) ObjectAccess::SetEnabledFlag(*b, o["enabled"].get<bool>());
+        }
+        if (o.contains("fields")) SetFields(*c, o["fields"], owhere + ", component " + type);
+    }
+}
+
+GameObject* Loader::Build(const json& j, Transform* parent, const std::string& parentPath) {
+    const std::string name  = j.is_object() ? j.value("name", std::string("GameObject")) : "GameObject";
+    const std::string path  = parentPath.empty() ? name : parentPath + "/" + name;
+    const std::string where = "object '" + path + "'";
+    if (!j.is_object()) {
+        Error(where, "an object must be a JSON object");
+        return nullptr;
+    }
+    GameObject* go = nullptr;
+    if (j.contains("prefab")) {
+        const std::string prefab = j["prefab"].is_string() ? j["prefab"].get<std::string>() : "";
+        Ref<GameObject>   tmpl   = Prefabs::Load(prefab);
+        if (!tmpl) {
+            Error(where, "the prefab '" + prefab + "' is missing");
+            return nullptr;
+        }
+        Cloner cloner;
+        go = cloner.CloneTree(*tmpl);
+        cloner.Remap();
+    } else {
+        go = new GameObject(name);
+    }
+    created_.emplace_back(go);
+    if (template_) ObjectAccess::MarkTemplateTree(*go);
+    ApplyObjectHeader(*go, j, where);
+    Register(j, go, where);
+    if (j.contains("transform")) ApplyTransform(go->GetTransform(), j["transform"], where);
+    if (parent) ObjectAccess::LinkChild(*go, *parent);
+    if (j.contains("components")) AddComponents(*go, j["components"], where);
+    if (j.contains("overrides")) ApplyOverrides(*go, j["overrides"], where);
+    if (j.contains("children")) {
+        if (!j["children"].is_array()) {
+            Error(where, "\"children\" must be an array");
+        } else {
+            for (const json& c : j["children"]) Build(c, &go->GetTransform(), path);
+        }
+    }
+    return go;
+}
+
+void Loader::ResolveRefs() {
+    for (PendingRef& r : refs_) {
+        Object* target = nullptr;
+        if (r.value.contains("prefab")) {
+            const std::string name = r.value["prefab"].is_string() ? r.value["prefab"].get<std::string>() : "";
+            Ref<GameObject>   tmpl = Prefabs::Load(name);
+            if (!tmpl) {
+                Error(r.where, "the prefab '" + name + "' is missing");
+                continue;
+            }
+            target = tmpl.get();
+        } else {
+            if (!r.value["ref"].is_number_integer()) {
+                Error(r.where, "\"ref\" must be a whole number");
+                continue;
+            }
+            auto it = ids_.find(r.value["ref"].get<long long>());
+            if (it == ids_.end()) {
+                Error(r.where, "no object or component has the id " + r.value["ref"].dump());
+                continue;
+            }
+            target = it->second;
+        }
+        if (r.field->assignRef(r.address, target)) continue;
+        // A component reference given by its object: the first component of the right type.
+        Object* fitted = nullptr;
+        if (auto* go = dynamic_cast<GameObject*>(target); go && r.field->refType) {
+            for (auto& c : go->Components())
+                if (c->Type().IsA(*r.field->refType)) {
+                    fitted = c.get();
+                    break;
+                }
+        } else if (auto* c = dynamic_cast<Component*>(target); c && r.field->kind != FieldKind::ComponentRef &&
+                                                                r.field->elementKind != FieldKind::ComponentRef) {
+            fitted = &c->Owner();
+        }
+        if (!fitted || !r.field->assignRef(r.address, fitted)) {
+            Error(r.where, "the referenced object does not fit the field");
+        }
+    }
+    refs_.clear();
+}
+
+std::optional<json> ParseDocument(const std::string& file, const std::string& text) {
+    json doc = json::parse(text, nullptr, false);
+    if (doc.is_discarded()) {
+        Log::Error("{}: not a JSON document", file);
+        return std::nullopt;
+    }
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+        Log::Error("{}: a document needs an \"objects\" array", file);
+        return std::nullopt;
+    }
+    return doc;
+}
+
+}  // namespace
+
+bool LoadSceneDocument(const std::string& file, const std::string& text, Scene& scene) {
+    auto doc = ParseDocument(file, text);
+    if (!doc) return false;
+    World& w = World::Get();
+    EngineHooks::sceneUnloading().Raise();
+    // The old scene goes first: its objects are destroyed before the new ones wake.
+    std::vector<Ref<GameObject>> old = scene.Roots();
+    for (auto& r : old) w.DestroyNow(*r);
+    SceneRoots(scene).clear();
+    ObjectAccess::SetSceneSettings(scene, doc->contains("settings") ? (*doc)["settings"].dump() : "{}");
+
+    Loader                   loader(file, false);
+    std::vector<GameObject*> roots;
+    for (const json& j : (*doc)["objects"])
+        if (GameObject* go = loader.Build(j, nullptr, "")) roots.push_back(go);
+    loader.ResolveRefs();
+    for (GameObject* go : roots) w.AddRoot(*go, scene);
+    std::vector<Ref<GameObject>> created = loader.Created();
+    for (auto& go : created) ObjectAccess::SetScene(*go, &scene);
+    return true;
+}
+
+Ref<GameObject> LoadTemplateDocument(const std::string& file, const std::string& text) {
+    auto doc = ParseDocument(file, text);
+    if (!doc) return nullptr;
+    if ((*doc)["objects"].size() != 1) {
+        Log::Error("{}: a prefab holds exactly one root object", file);
+        if ((*doc)["objects"].empty()) return nullptr;
+    }
+    Loader      loader(file, true);
+    GameObject* root = loader.Build((*doc)["objects"][0], nullptr, "");
+    loader.ResolveRefs();
+    return Ref<GameObject>(root);
+}
+
+}  // namespace engine::detail
+
+Ref<GameObject> Prefabs::Load(std::string_view name) {
+    std::string key(name);
+    if (key.rfind("Prefabs/", 0) != 0) key = "Prefabs/" + key;
+    auto& cache = engine::detail::World::Get().prefabs;
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    auto text = Resources::LoadText(key);
+    if (!text) return nullptr;
+    Ref<GameObject> root = engine::detail::LoadTemplateDocument(key, *text);
+    if (root) cache.emplace(key, root);
+    return root;
+}

@@ -1,0 +1,118 @@
+#include "engine/core/SceneManager.h"
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+#include "engine/base/Time.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/World.h"
+#include "engine/io/Resources.h"
+
+using engine::detail::World;
+
+namespace {
+std::string SceneResource(std::string_view name) { return "Scenes/" + std::string(name); }
+}  // namespace
+
+void SceneManager::LoadScene(std::string_view name) {
+    if (!SceneExists(name)) {
+        Log::Error("Scene '{}' couldn't be loaded: there is no such scene in the resources", name);
+        return;
+    }
+    World::Get().pendingScene = std::string(name);
+}
+
+Scene& SceneManager::GetActiveScene() { return World::Get().active; }
+
+bool SceneManager::SceneExists(std::string_view name) {
+    return !name.empty() && Resources::Exists(SceneResource(name));
+}
+
+std::vector<std::string> SceneManager::SceneNames() {
+    std::vector<std::string> names;
+    for (const std::string& full : Resources::List("Scenes")) {
+        const size_t slash = full.rfind('/');
+        names.push_back(slash == std::string::npos ? full : full.substr(slash + 1));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+const std::string& SceneManager::PendingLoad() { return World::Get().pendingScene; }
+
+Event<const Scene&>& SceneManager::sceneLoaded() {
+    static Event<const Scene&> e;
+    return e;
+}
+
+Event<const std::string&, const Scene&>& SceneManager::activeSceneChanged() {
+    static Event<const std::string&, const Scene&> e;
+    return e;
+}
+
+void SceneManager::AddStartupHook(std::function<void()> hook) {
+    World::Get().startupHooks.push_back(std::move(hook));
+}
+
+bool Engine::Boot(const std::string& firstScene) {
+    World& w = World::Get();
+    if (!w.booted) {
+        w.booted = true;
+        for (auto& hook : w.startupHooks) hook();
+    }
+    SceneManager::LoadScene(firstScene);
+    if (w.pendingScene.empty()) return false;
+    w.ApplyPendingScene();
+    return SceneManager::GetActiveScene().name() == firstScene;
+}
+
+namespace engine::detail {
+
+void World::ApplyPendingScene() {
+    if (pendingScene.empty()) return;
+    const std::string name = std::move(pendingScene);
+    pendingScene.clear();
+    const std::string file = SceneResource(name);
+    auto              text = Resources::LoadText(file);
+    if (!text) return;
+    const std::string oldName = active.name_;
+    if (!LoadSceneDocument(file, *text, active)) return;
+    active.name_   = name;
+    active.loaded_ = true;
+    const auto names = SceneManager::SceneNames();
+    active.buildIndex_ = static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
+    TimeAccess::State().levelLoadTime = static_cast<float>(gameTime);
+    SceneManager::activeSceneChanged().Raise(oldName, active);
+    // Every object of the scene wakes, in document order, before any of them starts.
+    std::vector<Ref<GameObject>> roots = active.roots_;
+    for (auto& r : roots)
+        if (r && r->activeSelf() && !r->activeInHierarchy()) Activate(*r);
+    SceneManager::sceneLoaded().Raise(active);
+}
+
+void World::Reset() {
+    scheduler.Clear();
+    for (Scene* s : {&active, &persistent}) {
+        std::vector<Ref<GameObject>> roots = s->roots_;
+        for (auto& r : roots) DestroyNow(*r);
+        s->roots_.clear();
+    }
+    for (auto& [name, tmpl] : prefabs) DestroyNow(*tmpl);
+    prefabs.clear();
+    startQueue_.clear();
+    destroyQueue_.clear();
+    invocations_.clear();
+    for (auto& list : lists_) list = CallbackList{};
+    active           = Scene{};
+    persistent       = Scene{};
+    persistent.name_ = "DontDestroyOnLoad";
+    pendingScene.clear();
+    gameTime = unscaledTime = fixedTime = 0;
+    frameTime     = 1.0f / 60.0f;
+    quitRequested = false;
+    TimeAccess::Reset();
+    MainThread::Clear();
+}
+
+}  // namespace engine::detail
