@@ -1,7 +1,9 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <deque>
+#include <thread>
 
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
@@ -62,7 +64,26 @@ void FixedSteps(World& w) {
 
 }  // namespace
 
-void Engine::Step() { Step(World::Get().frameTime); }
+namespace {
+bool                                  realtime = false;
+std::chrono::steady_clock::time_point nextFrame;
+}  // namespace
+
+void Engine::SetRealtime(bool on) {
+    realtime  = on;
+    nextFrame = std::chrono::steady_clock::now();
+}
+
+void Engine::Step() {
+    Step(World::Get().frameTime);
+    if (realtime) {
+        nextFrame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(World::Get().frameTime));
+        const auto now = std::chrono::steady_clock::now();
+        if (nextFrame > now) std::this_thread::sleep_until(nextFrame);
+        else nextFrame = now;
+    }
+}
 
 void Engine::Step(float frameTime) {
     World& w = World::Get();

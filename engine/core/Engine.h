@@ -37,6 +37,9 @@ public:
 
     static void  SetFrameTime(float seconds);  // 1/60 unless set
     static float FrameTime();
+    // In real time each frame lasts at least its frame time of the wall clock; otherwise frames run
+    // as fast as they can.
+    static void SetRealtime(bool on);
 
     // Destroys every object, clears routines, invocations and queued callbacks, resets the clock
     // and lets services drop their state. For tests and the program's restart.

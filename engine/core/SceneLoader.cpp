@@ -417,9 +417,12 @@ bool LoadSceneDocument(const std::string& file, const std::string& text, Scene& 
     World& w = World::Get();
     EngineHooks::sceneUnloading().Raise();
     // The old scene goes first: its objects are destroyed before the new ones wake.
-    std::vector<Ref<GameObject>> old = scene.Roots();
-    for (auto& r : old) w.DestroyNow(*r);
-    SceneRoots(scene).clear();
+    std::vector<Ref<GameObject>> old;
+    old.swap(SceneRoots(scene));
+    for (auto& r : old) {
+        ObjectAccess::SetScene(*r, nullptr);  // already out of the root list
+        w.DestroyNow(*r);
+    }
     ObjectAccess::SetSceneSettings(scene, doc->contains("settings") ? (*doc)["settings"].dump() : "{}");
 
     Loader                   loader(file, false);

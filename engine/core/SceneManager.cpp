@@ -15,6 +15,8 @@ namespace {
 std::string SceneResource(std::string_view name) { return "Scenes/" + std::string(name); }
 }  // namespace
 
+std::vector<Ref<GameObject>> Scene::GetRootGameObjects() const { return roots_; }
+
 void SceneManager::LoadScene(std::string_view name) {
     if (!SceneExists(name)) {
         Log::Error("Scene '{}' couldn't be loaded: there is no such scene in the resources", name);

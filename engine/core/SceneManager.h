@@ -25,7 +25,7 @@ public:
     int                buildIndex() const { return buildIndex_; }
     bool               isLoaded() const { return loaded_; }
     int                rootCount() const { return static_cast<int>(roots_.size()); }
-    std::vector<Ref<GameObject>> GetRootGameObjects() const { return roots_; }
+    std::vector<Ref<GameObject>> GetRootGameObjects() const;
     const std::vector<Ref<GameObject>>& Roots() const { return roots_; }
 
     // Free-form scene settings from the document ("settings"), as JSON text, for engine services

@@ -177,26 +177,39 @@ void World::RunStartPass() {
     startQueue_.clear();
 }
 
-void World::Dispatch(CallbackKind kind) {
-    static constexpr const char* names[] = {"FixedUpdate", "Update", "LateUpdate", "OnGUI"};
-    for (auto& [order, bucket] : lists_[kind].buckets) {
-        const size_t n = bucket.size();  // behaviours enrolled meanwhile wait for the next frame
-        for (size_t i = 0; i < n; ++i) {
-            Behaviour* b = bucket[i];
-            if (!b) continue;
-            try {
-                switch (kind) {
-                    case kFixedUpdate: b->FixedUpdate(); break;
-                    case kUpdate: b->Update(); break;
-                    case kLateUpdate: b->LateUpdate(); break;
-                    case kOnGUI: b->OnGUI(); break;
-                    default: break;
-                }
-            } catch (const std::exception& e) {
-                ReportException(*b, names[kind], e.what());
-            } catch (...) {
-                ReportException(*b, names[kind], "unknown exception");
+namespace {
+
+// Calls one callback on every behaviour of a list. The exception handler sits outside the loop, so
+// the common path is a plain virtual call; after a fault the loop resumes with the next behaviour.
+template <void (Component::*Callback)()>
+void CallAll(std::vector<Behaviour*>& bucket, const char* name) {
+    const size_t n = bucket.size();  // behaviours enrolled meanwhile wait for the next frame
+    size_t       i = 0;
+    while (i < n) {
+        try {
+            for (; i < n; ++i) {
+                if (Behaviour* b = bucket[i]) (b->*Callback)();
             }
+        } catch (const std::exception& e) {
+            if (bucket[i]) ReportException(*bucket[i], name, e.what());
+            ++i;
+        } catch (...) {
+            if (bucket[i]) ReportException(*bucket[i], name, "unknown exception");
+            ++i;
+        }
+    }
+}
+
+}  // namespace
+
+void World::Dispatch(CallbackKind kind) {
+    for (auto& [order, bucket] : lists_[kind].buckets) {
+        switch (kind) {
+            case kFixedUpdate: CallAll<&Component::FixedUpdate>(bucket, "FixedUpdate"); break;
+            case kUpdate: CallAll<&Component::Update>(bucket, "Update"); break;
+            case kLateUpdate: CallAll<&Component::LateUpdate>(bucket, "LateUpdate"); break;
+            case kOnGUI: CallAll<&Component::OnGUI>(bucket, "OnGUI"); break;
+            default: break;
         }
     }
 }

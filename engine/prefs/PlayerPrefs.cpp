@@ -1,5 +1,9 @@
 #include "engine/prefs/PlayerPrefs.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -239,4 +243,27 @@ int PlayerPrefs::CommitCount() {
 
 std::filesystem::path PlayerPrefs::FilePath() {
     return S().file;
+}
+
+std::vector<std::string> PlayerPrefs::Keys() {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : S().values) keys.push_back(key);
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+bool PlayerPrefs::Describe(std::string_view key, std::string& type, std::string& text) {
+    auto it = S().values.find(key);
+    if (it == S().values.end()) return false;
+    if (const int* i = std::get_if<int>(&it->second)) {
+        type = "int";
+        text = std::to_string(*i);
+    } else if (const float* f = std::get_if<float>(&it->second)) {
+        type = "float";
+        text = fmt::format("{}", *f);
+    } else {
+        type = "string";
+        text = std::get<std::string>(it->second);
+    }
+    return true;
 }

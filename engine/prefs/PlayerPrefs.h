@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Game code uses the Get/Set/Delete calls; the frame driver and the program own the hooks below.
 // Single-threaded: every call is made from the main thread. A Set of NaN, or of a key or string
@@ -33,4 +34,7 @@ class PlayerPrefs {
     static bool IsDirty();
     static int  CommitCount();                // transactions committed since the store was opened
     static std::filesystem::path FilePath();  // empty for the in-memory store
+    static std::vector<std::string> Keys();   // every key, sorted; for the console
+    // The stored value as text and its type name ("int", "float", "string"); false when absent.
+    static bool Describe(std::string_view key, std::string& type, std::string& text);
 };

@@ -1,0 +1,155 @@
+// Costs of the engine core: per-frame dispatch, routine resumption and scene loading.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/io/Resources.h"
+#include "engine/prefs/PlayerPrefs.h"
+
+namespace {
+
+constexpr int kCount = 10000;
+
+class Ticker : public Behaviour {
+    COMPONENT(Ticker, Behaviour)
+public:
+    int  ticks = 0;
+    void Update() override { ++ticks; }
+};
+REGISTER_COMPONENT(Ticker) { type.Field("ticks", &Ticker::ticks); }
+
+class Waiter : public Behaviour {
+    COMPONENT(Waiter, Behaviour)
+public:
+    int     resumes = 0;
+    Routine Loop() {
+        for (;;) {
+            co_await NextFrame{};
+            ++resumes;
+        }
+    }
+};
+
+// The baseline: the same work through a plain virtual call on a vector of pointers.
+struct Plain {
+    virtual ~Plain() = default;
+    virtual void Update() = 0;
+};
+struct PlainTicker final : Plain {
+    int  ticks = 0;
+    void Update() override { ++ticks; }
+};
+
+void Clean() {
+    Log::SetStandardSink(false);
+    PlayerPrefs::UseMemory();
+    Engine::Reset();
+}
+
+void BM_UpdateDispatch(benchmark::State& state) {
+    Clean();
+    std::vector<Ref<Ticker>> tickers;
+    for (int i = 0; i < kCount; ++i) tickers.push_back(GameObject::Create("t")->AddComponent<Ticker>());
+    Engine::Step();  // starts them
+    auto& world = engine::detail::World::Get();
+    for (auto _ : state) world.Dispatch(engine::detail::kUpdate);
+    state.SetItemsProcessed(state.iterations() * kCount);
+    state.counters["ns_per_call"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * kCount, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    Engine::Reset();
+}
+
+// The same components called by a plain loop of virtual calls: what the dispatch adds.
+void BM_PlainVirtualLoopSameObjects(benchmark::State& state) {
+    Clean();
+    std::vector<Behaviour*> items;
+    std::vector<Ref<Ticker>> tickers;
+    for (int i = 0; i < kCount; ++i) {
+        tickers.push_back(GameObject::Create("t")->AddComponent<Ticker>());
+        items.push_back(tickers.back().get());
+    }
+    for (auto _ : state) {
+        for (Behaviour* b : items) b->Update();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kCount);
+    state.counters["ns_per_call"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * kCount, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    Engine::Reset();
+}
+
+// Small objects allocated back to back, for scale.
+void BM_PlainVirtualLoop(benchmark::State& state) {
+    std::vector<std::unique_ptr<Plain>> items;
+    for (int i = 0; i < kCount; ++i) items.push_back(std::make_unique<PlainTicker>());
+    for (auto _ : state) {
+        for (auto& p : items) p->Update();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kCount);
+    state.counters["ns_per_call"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * kCount, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_RoutineResume(benchmark::State& state) {
+    Clean();
+    for (int i = 0; i < kCount; ++i) {
+        Ref<Waiter> w = GameObject::Create("w")->AddComponent<Waiter>();
+        w->StartCoroutine(w->Loop());
+    }
+    auto& scheduler = engine::detail::World::Get().scheduler;
+    for (auto _ : state) scheduler.ResumeTimeAndFrame();
+    state.SetItemsProcessed(state.iterations() * kCount);
+    state.counters["ns_per_resume"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * kCount, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    Engine::Reset();
+}
+
+std::filesystem::path WriteBigScene() {
+    auto root = std::filesystem::temp_directory_path() / ("bench-scene-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "Scenes");
+    std::ofstream out(root / "Scenes" / "Big.json");
+    out << "{\"objects\": [";
+    for (int i = 0; i < 2000; ++i) {
+        out << (i ? "," : "") << "{\"id\": " << i << ", \"name\": \"obj" << i
+            << "\", \"tag\": \"Untagged\", \"transform\": {\"position\": [" << i << ", 0, 0], \"rotation\": [0, 90, 0]},"
+            << " \"components\": [{\"type\": \"Ticker\", \"fields\": {\"ticks\": " << i << "}}]}";
+    }
+    out << "]}";
+    return root;
+}
+
+void BM_LoadScene2000(benchmark::State& state) {
+    Clean();
+    auto root = WriteBigScene();
+    Resources::SetRoot(root);
+    for (auto _ : state) {
+        SceneManager::LoadScene("Big");
+        engine::detail::World::Get().ApplyPendingScene();
+    }
+    state.counters["ms_per_load"] = benchmark::Counter(static_cast<double>(state.iterations()) / 1000.0,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    Engine::Reset();
+    Resources::SetRoot({});
+    std::filesystem::remove_all(root);
+}
+
+}  // namespace
+
+BENCHMARK(BM_UpdateDispatch);
+BENCHMARK(BM_PlainVirtualLoopSameObjects);
+BENCHMARK(BM_PlainVirtualLoop);
+BENCHMARK(BM_RoutineResume);
+BENCHMARK(BM_LoadScene2000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
