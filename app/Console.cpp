@@ -74,19 +74,31 @@ bool Console::Execute(const std::string& raw) {
     if (a.empty()) return true;
     const std::string& cmd = a[0];
     try {
-        if (cmd == "help") Help();
-        else if (cmd == "quit" || cmd == "exit") return false;
-        else if (cmd == "objects" || cmd == "ls") Objects(a);
-        else if (cmd == "inspect") Inspect(a);
-        else if (cmd == "set") Set(a);
-        else if (cmd == "step") Step(a);
-        else if (cmd == "run" || cmd == "wait") RunTime(a);
-        else if (cmd == "scene" || cmd == "load") Scene(a);
-        else if (cmd == "prefs" || cmd == "pref") Prefs(a);
-        else if (cmd == "time") Time(a);
+        if (cmd == "help")
+            Help();
+        else if (cmd == "quit" || cmd == "exit")
+            return false;
+        else if (cmd == "objects" || cmd == "ls")
+            Objects(a);
+        else if (cmd == "inspect")
+            Inspect(a);
+        else if (cmd == "set")
+            Set(a);
+        else if (cmd == "step")
+            Step(a);
+        else if (cmd == "run" || cmd == "wait")
+            RunTime(a);
+        else if (cmd == "scene" || cmd == "load")
+            Scene(a);
+        else if (cmd == "prefs" || cmd == "pref")
+            Prefs(a);
+        else if (cmd == "time")
+            Time(a);
         else if (cmd == "log") {
-            if (a.size() == 2 && (a[1] == "on" || a[1] == "off")) Log::SetEnabled(a[1] == "on");
-            else Error("log takes on or off");
+            if (a.size() == 2 && (a[1] == "on" || a[1] == "off"))
+                Log::SetEnabled(a[1] == "on");
+            else
+                Error("log takes on or off");
         } else {
             Error("unknown command '" + cmd + "'; try help");
         }
@@ -123,9 +135,9 @@ void Console::Help() {
 }
 
 void Console::Objects(const Args& a) {
-    const std::string filter = a.size() > 1 ? a[1] : "";
-    int               count  = 0;
-    std::function<void(GameObject&, int)> show = [&](GameObject& g, int depth) {
+    const std::string                     filter = a.size() > 1 ? a[1] : "";
+    int                                   count  = 0;
+    std::function<void(GameObject&, int)> show   = [&](GameObject& g, int depth) {
         if (!g.activeInHierarchy()) return;
         if (filter.empty() || g.name.find(filter) != std::string::npos) {
             std::string comps;
@@ -146,7 +158,7 @@ void Console::Objects(const Args& a) {
     for (const ::Scene* s : {&SceneManager::GetActiveScene()}) {
         for (auto& r : s->Roots()) show(*r, 0);
     }
-    Ref<GameObject> probe;
+    Ref<GameObject>              probe;
     std::vector<Ref<GameObject>> persistent;
     engine::detail::ForEachObject(false, [&](GameObject& g) {
         if (g.scene() && g.scene() != &SceneManager::GetActiveScene() && !g.GetTransform().Parent())
@@ -164,14 +176,16 @@ void Console::Inspect(const Args& a) {
     const Transform& t = go->GetTransform();
     const Vector3    p = t.position();
     const Vector3    e = t.eulerAngles();
-    out_ << fmt::format("{} tag={} layer={} active={} position=({}, {}, {}) rotation=({}, {}, {})\n", go->name,
-                        go->tag, go->layer, go->activeSelf(), p.x, p.y, p.z, e.x, e.y, e.z);
+    out_ << fmt::format(
+        "{} tag={} layer={} active={} position=({}, {}, {}) rotation=({}, {}, {})\n", go->name,
+        go->tag, go->layer, go->activeSelf(), p.x, p.y, p.z, e.x, e.y, e.z);
     for (auto& c : go->Components()) {
         if (a.size() > 2 && c->Type().name != a[2]) continue;
         out_ << "  " << c->TypeName() << (c->IsEnabledSelf() ? "" : " (disabled)") << "\n";
         for (const TypeInfo* type = &c->Type(); type; type = type->base)
             for (const FieldInfo& f : type->fields)
-                out_ << "    " << f.name << " = " << engine::detail::FieldToString(f, f.address(*c)) << "\n";
+                out_ << "    " << f.name << " = " << engine::detail::FieldToString(f, f.address(*c))
+                     << "\n";
     }
 }
 
@@ -192,14 +206,16 @@ void Console::Set(const Args& a) {
 
 void Console::Step(const Args& a) {
     int frames = 1;
-    if (a.size() > 1 && (!ParseInt(a[1], frames) || frames < 0)) return Error("step takes a number of frames");
+    if (a.size() > 1 && (!ParseInt(a[1], frames) || frames < 0))
+        return Error("step takes a number of frames");
     Engine::RunFrames(frames);
     out_ << "frame " << ::Time::frameCount() << ", time " << ::Time::time() << "\n";
 }
 
 void Console::RunTime(const Args& a) {
     float seconds = 0;
-    if (a.size() != 2 || !ParseFloat(a[1], seconds) || seconds < 0) return Error("run takes seconds");
+    if (a.size() != 2 || !ParseFloat(a[1], seconds) || seconds < 0)
+        return Error("run takes seconds");
     Engine::RunFor(seconds);
     out_ << "frame " << ::Time::frameCount() << ", time " << ::Time::time() << "\n";
 }
@@ -236,8 +252,8 @@ void Console::Prefs(const Args& a) {
         PlayerPrefs::DeleteKey(a[2]);
         PlayerPrefs::Save();
     } else if (verb == "set" && a.size() >= 5) {
-        const std::string& key  = a[2];
-        const std::string& type = a[3];
+        const std::string& key   = a[2];
+        const std::string& type  = a[3];
         std::string        value = a[4];
         for (size_t i = 5; i < a.size(); ++i) value += " " + a[i];
         if (type == "int") {
@@ -267,6 +283,7 @@ void Console::Time(const Args& a) {
     } else if (a.size() != 1) {
         return Error("time takes nothing or: scale <s>");
     }
-    out_ << fmt::format("frame {} time {} unscaled {} scale {} since load {}\n", ::Time::frameCount(),
-                        ::Time::time(), ::Time::unscaledTime(), ::Time::timeScale(), ::Time::timeSinceLevelLoad());
+    out_ << fmt::format("frame {} time {} unscaled {} scale {} since load {}\n",
+                        ::Time::frameCount(), ::Time::time(), ::Time::unscaledTime(),
+                        ::Time::timeScale(), ::Time::timeSinceLevelLoad());
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 class Console {
-public:
+  public:
     explicit Console(std::ostream& out) : out_(out) {}
 
     // Runs one command line; false once "quit" was given.
@@ -17,7 +17,7 @@ public:
 
     int errors() const { return errors_; }
 
-private:
+  private:
     using Args = std::vector<std::string>;
     void Help();
     void Objects(const Args& a);

@@ -21,7 +21,7 @@ namespace {
 
 struct Options {
     std::string scene;
-    std::string script;       // a file, or "-" for standard input
+    std::string script;  // a file, or "-" for standard input
     std::string resources;
     std::string data;
     std::string streaming;
@@ -114,7 +114,9 @@ int main(int argc, char** argv) {
     if (o.quiet) Log::SetStandardSink(false);
 
     const char* envResources = std::getenv("GAME_RESOURCES_DIR");
-    Resources::SetRoot(!o.resources.empty() ? o.resources : envResources ? envResources : GAME_RESOURCES_DIR);
+    Resources::SetRoot(!o.resources.empty() ? o.resources
+                       : envResources       ? envResources
+                                            : GAME_RESOURCES_DIR);
     if (!o.data.empty()) Application::SetPersistentDataPath(o.data);
     if (!o.streaming.empty()) Application::SetStreamingAssetsPath(o.streaming);
     if (o.seed >= 0) Random::InitState(static_cast<std::uint32_t>(o.seed));

@@ -12,10 +12,14 @@ extern char** environ;
 namespace {
 
 void BM_StartToFirstFrame(benchmark::State& state) {
-    const std::string data = (std::filesystem::temp_directory_path() / ("bench-app-" + std::to_string(::getpid()))).string();
-    std::string       app  = GAME_APP_PATH;
-    std::string       a1 = "--frames", a2 = "1", a3 = "--quiet", a4 = "--data";
-    char*             argv[] = {app.data(), a1.data(), a2.data(), a3.data(), a4.data(), const_cast<char*>(data.c_str()), nullptr};
+    const std::string data =
+        (std::filesystem::temp_directory_path() / ("bench-app-" + std::to_string(::getpid())))
+            .string();
+    std::string app = GAME_APP_PATH;
+    std::string a1 = "--frames", a2 = "1", a3 = "--quiet", a4 = "--data";
+    char*       argv[] = {app.data(), a1.data(), a2.data(),
+                          a3.data(),  a4.data(), const_cast<char*>(data.c_str()),
+                          nullptr};
     for (auto _ : state) {
         pid_t pid = 0;
         if (posix_spawn(&pid, app.c_str(), nullptr, nullptr, argv, environ) != 0) {
@@ -29,8 +33,9 @@ void BM_StartToFirstFrame(benchmark::State& state) {
             break;
         }
     }
-    state.counters["ms_per_start"] = benchmark::Counter(static_cast<double>(state.iterations()) / 1000.0,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ms_per_start"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) / 1000.0,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     std::filesystem::remove_all(data);
 }
 

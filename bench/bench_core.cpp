@@ -22,15 +22,17 @@ constexpr int kCount = 10000;
 
 class Ticker : public Behaviour {
     COMPONENT(Ticker, Behaviour)
-public:
+  public:
     int  ticks = 0;
     void Update() override { ++ticks; }
 };
-REGISTER_COMPONENT(Ticker) { type.Field("ticks", &Ticker::ticks); }
+REGISTER_COMPONENT(Ticker) {
+    type.Field("ticks", &Ticker::ticks);
+}
 
 class Waiter : public Behaviour {
     COMPONENT(Waiter, Behaviour)
-public:
+  public:
     int     resumes = 0;
     Routine Loop() {
         for (;;) {
@@ -42,7 +44,7 @@ public:
 
 // The baseline: the same work through a plain virtual call on a vector of pointers.
 struct Plain {
-    virtual ~Plain() = default;
+    virtual ~Plain()      = default;
     virtual void Update() = 0;
 };
 struct PlainTicker final : Plain {
@@ -59,20 +61,22 @@ void Clean() {
 void BM_UpdateDispatch(benchmark::State& state) {
     Clean();
     std::vector<Ref<Ticker>> tickers;
-    for (int i = 0; i < kCount; ++i) tickers.push_back(GameObject::Create("t")->AddComponent<Ticker>());
+    for (int i = 0; i < kCount; ++i)
+        tickers.push_back(GameObject::Create("t")->AddComponent<Ticker>());
     Engine::Step();  // starts them
     auto& world = engine::detail::World::Get();
     for (auto _ : state) world.Dispatch(engine::detail::kUpdate);
     state.SetItemsProcessed(state.iterations() * kCount);
-    state.counters["ns_per_call"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * kCount, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_call"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kCount,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     Engine::Reset();
 }
 
 // The same components called by a plain loop of virtual calls: what the dispatch adds.
 void BM_PlainVirtualLoopSameObjects(benchmark::State& state) {
     Clean();
-    std::vector<Behaviour*> items;
+    std::vector<Behaviour*>  items;
     std::vector<Ref<Ticker>> tickers;
     for (int i = 0; i < kCount; ++i) {
         tickers.push_back(GameObject::Create("t")->AddComponent<Ticker>());
@@ -83,8 +87,9 @@ void BM_PlainVirtualLoopSameObjects(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kCount);
-    state.counters["ns_per_call"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * kCount, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_call"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kCount,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     Engine::Reset();
 }
 
@@ -97,8 +102,9 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kCount);
-    state.counters["ns_per_call"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * kCount, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_call"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kCount,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_RoutineResume(benchmark::State& state) {
@@ -110,19 +116,22 @@ void BM_RoutineResume(benchmark::State& state) {
     auto& scheduler = engine::detail::World::Get().scheduler;
     for (auto _ : state) scheduler.ResumeTimeAndFrame();
     state.SetItemsProcessed(state.iterations() * kCount);
-    state.counters["ns_per_resume"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * kCount, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_resume"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kCount,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     Engine::Reset();
 }
 
 std::filesystem::path WriteBigScene() {
-    auto root = std::filesystem::temp_directory_path() / ("bench-scene-" + std::to_string(::getpid()));
+    auto root =
+        std::filesystem::temp_directory_path() / ("bench-scene-" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "Scenes");
     std::ofstream out(root / "Scenes" / "Big.json");
     out << "{\"objects\": [";
     for (int i = 0; i < 2000; ++i) {
         out << (i ? "," : "") << "{\"id\": " << i << ", \"name\": \"obj" << i
-            << "\", \"tag\": \"Untagged\", \"transform\": {\"position\": [" << i << ", 0, 0], \"rotation\": [0, 90, 0]},"
+            << "\", \"tag\": \"Untagged\", \"transform\": {\"position\": [" << i
+            << ", 0, 0], \"rotation\": [0, 90, 0]},"
             << " \"components\": [{\"type\": \"Ticker\", \"fields\": {\"ticks\": " << i << "}}]}";
     }
     out << "]}";
@@ -137,8 +146,9 @@ void BM_LoadScene2000(benchmark::State& state) {
         SceneManager::LoadScene("Big");
         engine::detail::World::Get().ApplyPendingScene();
     }
-    state.counters["ms_per_load"] = benchmark::Counter(static_cast<double>(state.iterations()) / 1000.0,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ms_per_load"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) / 1000.0,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     Engine::Reset();
     Resources::SetRoot({});
     std::filesystem::remove_all(root);

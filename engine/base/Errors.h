@@ -7,12 +7,12 @@
 
 // Engine access through a handle whose object is gone or was never set.
 class MissingReference : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // A checked index outside its list.
 class IndexOutOfRange : public std::out_of_range {
-public:
+  public:
     using std::out_of_range::out_of_range;
 };

@@ -1,6 +1,7 @@
 #pragma once
-// A multicast event: handlers are added and removed by the id Add returns, raised in order of adding.
-// A handler may add or remove handlers while the event is raised; removed ones are not called.
+// A multicast event: handlers are added and removed by the id Add returns, raised in order of
+// adding. A handler may add or remove handlers while the event is raised; removed ones are not
+// called.
 
 #include <functional>
 #include <utility>
@@ -8,7 +9,7 @@
 
 template <class... Args>
 class Event {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
 
     int Add(Handler h) {
@@ -41,7 +42,7 @@ public:
     }
     void operator()(Args... args) { Raise(args...); }
 
-private:
+  private:
     struct Entry {
         int     id;
         Handler fn;

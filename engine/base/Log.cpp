@@ -6,10 +6,10 @@
 namespace {
 
 struct LogState {
-    bool                      enabled  = true;
-    bool                      standard = true;
-    int                       nextId   = 1;
-    std::map<int, Log::Sink>  sinks;
+    bool                     enabled  = true;
+    bool                     standard = true;
+    int                      nextId   = 1;
+    std::map<int, Log::Sink> sinks;
 };
 
 LogState& State() {
@@ -19,9 +19,12 @@ LogState& State() {
 
 const char* Prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "";
-        case LogLevel::Warning: return "[warning] ";
-        case LogLevel::Error: return "[error] ";
+        case LogLevel::Info:
+            return "";
+        case LogLevel::Warning:
+            return "[warning] ";
+        case LogLevel::Error:
+            return "[error] ";
     }
     return "";
 }
@@ -32,7 +35,8 @@ void Log::Write(LogLevel level, std::string_view message) {
     LogState& s = State();
     if (!s.enabled) return;
     if (s.standard) {
-        std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(message.size()), message.data());
+        std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(message.size()),
+                     message.data());
     }
     // Copy the ids first: a sink may remove itself.
     std::vector<int> ids;
@@ -44,27 +48,39 @@ void Log::Write(LogLevel level, std::string_view message) {
     }
 }
 
-void Log::SetEnabled(bool on) { State().enabled = on; }
-bool Log::Enabled() { return State().enabled; }
-void Log::SetStandardSink(bool on) { State().standard = on; }
+void Log::SetEnabled(bool on) {
+    State().enabled = on;
+}
+bool Log::Enabled() {
+    return State().enabled;
+}
+void Log::SetStandardSink(bool on) {
+    State().standard = on;
+}
 
 int Log::AddSink(Sink sink) {
-    LogState& s = State();
+    LogState& s  = State();
     int       id = s.nextId++;
     s.sinks.emplace(id, std::move(sink));
     return id;
 }
 
-void Log::RemoveSink(int id) { State().sinks.erase(id); }
+void Log::RemoveSink(int id) {
+    State().sinks.erase(id);
+}
 
 LogCapture::LogCapture()
     : id_(Log::AddSink([this](LogLevel level, std::string_view text) {
           lines_.push_back({level, std::string(text)});
       })) {}
 
-LogCapture::~LogCapture() { Log::RemoveSink(id_); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(id_);
+}
 
-bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+bool LogCapture::Contains(std::string_view fragment) const {
+    return Count(fragment) > 0;
+}
 
 int LogCapture::Count(std::string_view fragment) const {
     int n = 0;

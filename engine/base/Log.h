@@ -12,19 +12,25 @@
 enum class LogLevel { Info, Warning, Error };
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
-    static void Info(std::string_view message)    { Write(LogLevel::Info, message); }
+    static void Info(std::string_view message) { Write(LogLevel::Info, message); }
     static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
-    static void Error(std::string_view message)   { Write(LogLevel::Error, message); }
+    static void Error(std::string_view message) { Write(LogLevel::Error, message); }
 
     template <class... A>
-    static void Info(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...)); }
+    static void Info(fmt::format_string<A...> f, A&&... a) {
+        Write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...));
+    }
     template <class... A>
-    static void Warning(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...)); }
+    static void Warning(fmt::format_string<A...> f, A&&... a) {
+        Write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...));
+    }
     template <class... A>
-    static void Error(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...)); }
+    static void Error(fmt::format_string<A...> f, A&&... a) {
+        Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...));
+    }
 
     static void Write(LogLevel level, std::string_view message);
 
@@ -41,7 +47,7 @@ public:
 
 // Collects every line written while it lives; for tests and the console.
 class LogCapture {
-public:
+  public:
     struct Line {
         LogLevel    level;
         std::string text;
@@ -53,12 +59,12 @@ public:
     LogCapture& operator=(const LogCapture&) = delete;
 
     const std::vector<Line>& Lines() const { return lines_; }
-    bool Contains(std::string_view fragment) const;
-    int  Count(std::string_view fragment) const;
-    int  Count(LogLevel level) const;
-    void Clear() { lines_.clear(); }
+    bool                     Contains(std::string_view fragment) const;
+    int                      Count(std::string_view fragment) const;
+    int                      Count(LogLevel level) const;
+    void                     Clear() { lines_.clear(); }
 
-private:
+  private:
     std::vector<Line> lines_;
     int               id_;
 };

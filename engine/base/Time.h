@@ -22,28 +22,34 @@ struct TimeState {
 }  // namespace engine::detail
 
 class Time {
-public:
-    static float time()                { return s_.time; }               // s of game time
-    static float deltaTime()           { return s_.inFixed ? s_.fixedDeltaTime : s_.deltaTime; }
-    static float fixedTime()           { return s_.fixedTime; }          // s of game time at the fixed step
-    static float fixedDeltaTime()      { return s_.fixedDeltaTime; }     // s, 0.02 unless set
-    static float unscaledTime()        { return s_.unscaledTime; }       // s since start, ignoring the scale
-    static float unscaledDeltaTime()   { return s_.unscaledDeltaTime; }  // s
-    static float realtimeSinceStartup(){ return s_.realtime; }           // s of wall clock (driver's own)
-    static float timeSinceLevelLoad()  { return s_.time - s_.levelLoadTime; }
-    static float smoothDeltaTime()     { return s_.smoothDeltaTime; }    // s, eased frame time
-    static float maximumDeltaTime()    { return s_.maximumDeltaTime; }   // s of game time one frame may owe
-    static float timeScale()           { return s_.timeScale; }
-    static int   frameCount()          { return s_.frameCount; }
-    static bool  inFixedTimeStep()     { return s_.inFixed; }
+  public:
+    static float time() { return s_.time; }  // s of game time
+    static float deltaTime() { return s_.inFixed ? s_.fixedDeltaTime : s_.deltaTime; }
+    static float fixedTime() { return s_.fixedTime; }            // s of game time at the fixed step
+    static float fixedDeltaTime() { return s_.fixedDeltaTime; }  // s, 0.02 unless set
+    static float unscaledTime() { return s_.unscaledTime; }  // s since start, ignoring the scale
+    static float unscaledDeltaTime() { return s_.unscaledDeltaTime; }  // s
+    static float realtimeSinceStartup() { return s_.realtime; }  // s of wall clock (driver's own)
+    static float timeSinceLevelLoad() { return s_.time - s_.levelLoadTime; }
+    static float smoothDeltaTime() { return s_.smoothDeltaTime; }  // s, eased frame time
+    static float maximumDeltaTime() {
+        return s_.maximumDeltaTime;
+    }  // s of game time one frame may owe
+    static float timeScale() { return s_.timeScale; }
+    static int   frameCount() { return s_.frameCount; }
+    static bool  inFixedTimeStep() { return s_.inFixed; }
 
     static void SetTimeScale(float scale) { s_.timeScale = scale > 0 ? scale : 0; }
-    static void SetFixedDeltaTime(float step) { if (step > 0) s_.fixedDeltaTime = step; }
-    static void SetMaximumDeltaTime(float step) { if (step > 0) s_.maximumDeltaTime = step; }
+    static void SetFixedDeltaTime(float step) {
+        if (step > 0) s_.fixedDeltaTime = step;
+    }
+    static void SetMaximumDeltaTime(float step) {
+        if (step > 0) s_.maximumDeltaTime = step;
+    }
 
     using State = engine::detail::TimeState;
 
-private:
+  private:
     friend struct TimeAccess;
     static inline State s_{};
 };

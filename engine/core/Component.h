@@ -29,21 +29,23 @@ struct RoutineState;
 class Scheduler;
 }  // namespace engine::detail
 
-#define COMPONENT(Type, Base)                                    \
-public:                                                          \
-    using ThisType [[maybe_unused]]  = Type;                     \
-    using SuperType [[maybe_unused]] = Base;                     \
-    static constexpr const char* StaticTypeName() { return #Type; } \
-                                                                 \
-private:                                                         \
-    friend struct ::engine::detail::TypeTraitsAccess;            \
-                                                                 \
-public:
+#define COMPONENT(Type, Base)                         \
+  public:                                             \
+    using ThisType [[maybe_unused]]  = Type;          \
+    using SuperType [[maybe_unused]] = Base;          \
+    static constexpr const char* StaticTypeName() {   \
+        return #Type;                                 \
+    }                                                 \
+                                                      \
+  private:                                            \
+    friend struct ::engine::detail::TypeTraitsAccess; \
+                                                      \
+  public:
 
 enum class SendMessageOptions { RequireReceiver, DontRequireReceiver };
 
 class Component : public Object {
-public:
+  public:
     using ThisType = Component;
     static constexpr const char* StaticTypeName() { return "Component"; }
 
@@ -115,13 +117,13 @@ public:
     virtual bool IsEnabledSelf() const { return true; }
     bool         IsActiveAndEnabled() const;
 
-protected:
+  protected:
     Component() = default;
     Component(const Component& o);
 
     void RequireAlive() const;  // raises MissingReference once destroyed
 
-private:
+  private:
     friend class GameObject;
     friend class engine::detail::World;
     friend struct engine::detail::TypeTraitsAccess;
@@ -132,7 +134,7 @@ private:
 };
 
 class Behaviour : public Component {
-public:
+  public:
     using ThisType = Behaviour;
     static constexpr const char* StaticTypeName() { return "Behaviour"; }
 
@@ -158,20 +160,20 @@ public:
     bool IsInvoking() const;
     bool IsInvoking(std::string_view method) const;
 
-protected:
+  protected:
     Behaviour() = default;
     Behaviour(const Behaviour& o);
 
-private:
+  private:
     friend class engine::detail::World;
     friend class engine::detail::Scheduler;
     friend struct engine::detail::TypeTraitsAccess;
     friend struct engine::detail::ObjectAccess;
 
-    bool                                       enabled_ = true;
-    bool                                       started_ = false;
-    bool                                       startQueued_ = false;
-    bool                                       live_ = false;  // OnEnable delivered, not yet OnDisable
-    std::int32_t                               slots_[4] = {-1, -1, -1, -1};  // per-frame list slots
+    bool         enabled_     = true;
+    bool         started_     = false;
+    bool         startQueued_ = false;
+    bool         live_        = false;             // OnEnable delivered, not yet OnDisable
+    std::int32_t slots_[4]    = {-1, -1, -1, -1};  // per-frame list slots
     std::vector<engine::detail::RoutineState*> routines_;
 };

@@ -41,7 +41,8 @@ void AdvanceClock(World& w, float frameTime) {
     t.realtime          = static_cast<float>(w.unscaledTime);
     t.deltaTime         = scaledDt;
     t.time              = static_cast<float>(w.gameTime);
-    t.smoothDeltaTime   = t.frameCount == 1 ? scaledDt : t.smoothDeltaTime + (scaledDt - t.smoothDeltaTime) * 0.2f;
+    t.smoothDeltaTime =
+        t.frameCount == 1 ? scaledDt : t.smoothDeltaTime + (scaledDt - t.smoothDeltaTime) * 0.2f;
 }
 
 void FixedSteps(World& w) {
@@ -80,8 +81,10 @@ void Engine::Step() {
         nextFrame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
             std::chrono::duration<double>(World::Get().frameTime));
         const auto now = std::chrono::steady_clock::now();
-        if (nextFrame > now) std::this_thread::sleep_until(nextFrame);
-        else nextFrame = now;
+        if (nextFrame > now)
+            std::this_thread::sleep_until(nextFrame);
+        else
+            nextFrame = now;
     }
 }
 
@@ -121,7 +124,9 @@ void Engine::SetFrameTime(float seconds) {
     if (seconds > 0) World::Get().frameTime = seconds;
 }
 
-float Engine::FrameTime() { return World::Get().frameTime; }
+float Engine::FrameTime() {
+    return World::Get().frameTime;
+}
 
 void Engine::Reset() {
     World::Get().Reset();
@@ -142,14 +147,24 @@ void Engine::Quit() {
     PlayerPrefs::Save();
 }
 
-bool Engine::QuitRequested() { return World::Get().quitRequested; }
-void Engine::RequestQuit() { World::Get().quitRequested = true; }
+bool Engine::QuitRequested() {
+    return World::Get().quitRequested;
+}
+void Engine::RequestQuit() {
+    World::Get().quitRequested = true;
+}
 
 // --- Main-thread queue ---------------------------------------------------------------------
 
 namespace {
-std::mutex&                         QueueMutex() { static std::mutex m; return m; }
-std::deque<std::function<void()>>& Queue() { static std::deque<std::function<void()>> q; return q; }
+std::mutex& QueueMutex() {
+    static std::mutex m;
+    return m;
+}
+std::deque<std::function<void()>>& Queue() {
+    static std::deque<std::function<void()>> q;
+    return q;
+}
 }  // namespace
 
 void MainThread::Post(std::function<void()> callback) {

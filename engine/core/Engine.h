@@ -15,17 +15,17 @@
 #include "engine/base/Event.h"
 
 struct EngineHooks {
-    static Event<>& input();          // start of frame, before the fixed steps
-    static Event<>& physicsStep();    // in each fixed step, after FixedUpdate and its routines
-    static Event<>& contacts();       // in each fixed step, after the simulation
-    static Event<>& media();          // after LateUpdate: animation, audio, UI
-    static Event<>& frameEnd();       // after deferred destruction
-    static Event<>& reset();          // Engine::Reset: services drop their state
-    static Event<>& sceneUnloading(); // before the objects of the old scene are destroyed
+    static Event<>& input();           // start of frame, before the fixed steps
+    static Event<>& physicsStep();     // in each fixed step, after FixedUpdate and its routines
+    static Event<>& contacts();        // in each fixed step, after the simulation
+    static Event<>& media();           // after LateUpdate: animation, audio, UI
+    static Event<>& frameEnd();        // after deferred destruction
+    static Event<>& reset();           // Engine::Reset: services drop their state
+    static Event<>& sceneUnloading();  // before the objects of the old scene are destroyed
 };
 
 class Engine {
-public:
+  public:
     // Runs the start-up hooks once and loads the first scene at once.
     static bool Boot(const std::string& firstScene);
 
@@ -33,7 +33,8 @@ public:
     static void Step();
     static void Step(float frameTime);
     static void RunFrames(int frames);
-    static void RunFor(float seconds);  // frames of the frame time until the unscaled time has passed
+    static void RunFor(
+        float seconds);  // frames of the frame time until the unscaled time has passed
 
     static void  SetFrameTime(float seconds);  // 1/60 unless set
     static float FrameTime();
@@ -53,9 +54,9 @@ public:
 
 // Callbacks of asynchronous work, run on the main thread in the frame's callback phase.
 class MainThread {
-public:
-    static void Post(std::function<void()> callback);  // thread-safe
-    static void Drain();                               // engine use
-    static void Clear();                               // drops what is queued
+  public:
+    static void   Post(std::function<void()> callback);  // thread-safe
+    static void   Drain();                               // engine use
+    static void   Clear();                               // drops what is queued
     static size_t Pending();
 };

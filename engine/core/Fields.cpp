@@ -14,55 +14,98 @@ namespace {
 
 void CopyScalar(FieldKind kind, const FieldInfo& f, void* dst, void* src) {
     switch (kind) {
-        case FieldKind::Bool: *static_cast<bool*>(dst) = *static_cast<bool*>(src); break;
-        case FieldKind::Int: *static_cast<int*>(dst) = *static_cast<int*>(src); break;
-        case FieldKind::Float: *static_cast<float*>(dst) = *static_cast<float*>(src); break;
-        case FieldKind::String: *static_cast<std::string*>(dst) = *static_cast<std::string*>(src); break;
-        case FieldKind::Enum: std::memcpy(dst, src, static_cast<size_t>(f.enumBytes)); break;
-        case FieldKind::Vector2: *static_cast<Vector2*>(dst) = *static_cast<Vector2*>(src); break;
-        case FieldKind::Vector3: *static_cast<Vector3*>(dst) = *static_cast<Vector3*>(src); break;
-        case FieldKind::Vector4: *static_cast<Vector4*>(dst) = *static_cast<Vector4*>(src); break;
-        case FieldKind::Quaternion: *static_cast<Quaternion*>(dst) = *static_cast<Quaternion*>(src); break;
-        case FieldKind::Color: *static_cast<Color*>(dst) = *static_cast<Color*>(src); break;
-        case FieldKind::Rect: *static_cast<Rect*>(dst) = *static_cast<Rect*>(src); break;
+        case FieldKind::Bool:
+            *static_cast<bool*>(dst) = *static_cast<bool*>(src);
+            break;
+        case FieldKind::Int:
+            *static_cast<int*>(dst) = *static_cast<int*>(src);
+            break;
+        case FieldKind::Float:
+            *static_cast<float*>(dst) = *static_cast<float*>(src);
+            break;
+        case FieldKind::String:
+            *static_cast<std::string*>(dst) = *static_cast<std::string*>(src);
+            break;
+        case FieldKind::Enum:
+            std::memcpy(dst, src, static_cast<size_t>(f.enumBytes));
+            break;
+        case FieldKind::Vector2:
+            *static_cast<Vector2*>(dst) = *static_cast<Vector2*>(src);
+            break;
+        case FieldKind::Vector3:
+            *static_cast<Vector3*>(dst) = *static_cast<Vector3*>(src);
+            break;
+        case FieldKind::Vector4:
+            *static_cast<Vector4*>(dst) = *static_cast<Vector4*>(src);
+            break;
+        case FieldKind::Quaternion:
+            *static_cast<Quaternion*>(dst) = *static_cast<Quaternion*>(src);
+            break;
+        case FieldKind::Color:
+            *static_cast<Color*>(dst) = *static_cast<Color*>(src);
+            break;
+        case FieldKind::Rect:
+            *static_cast<Rect*>(dst) = *static_cast<Rect*>(src);
+            break;
         case FieldKind::GameObjectRef:
-        case FieldKind::ComponentRef: f.assignRef(dst, f.readRef(src)); break;
-        case FieldKind::List: break;
+        case FieldKind::ComponentRef:
+            f.assignRef(dst, f.readRef(src));
+            break;
+        case FieldKind::List:
+            break;
     }
 }
 
 long long ReadEnum(const FieldInfo& f, void* p) {
     switch (f.enumBytes) {
-        case 1: return *static_cast<std::int8_t*>(p);
-        case 2: return *static_cast<std::int16_t*>(p);
-        case 8: return *static_cast<std::int64_t*>(p);
-        default: return *static_cast<std::int32_t*>(p);
+        case 1:
+            return *static_cast<std::int8_t*>(p);
+        case 2:
+            return *static_cast<std::int16_t*>(p);
+        case 8:
+            return *static_cast<std::int64_t*>(p);
+        default:
+            return *static_cast<std::int32_t*>(p);
     }
 }
 
 void WriteEnum(const FieldInfo& f, void* p, long long v) {
     switch (f.enumBytes) {
-        case 1: *static_cast<std::int8_t*>(p) = static_cast<std::int8_t>(v); break;
-        case 2: *static_cast<std::int16_t*>(p) = static_cast<std::int16_t>(v); break;
-        case 8: *static_cast<std::int64_t*>(p) = v; break;
-        default: *static_cast<std::int32_t*>(p) = static_cast<std::int32_t>(v); break;
+        case 1:
+            *static_cast<std::int8_t*>(p) = static_cast<std::int8_t>(v);
+            break;
+        case 2:
+            *static_cast<std::int16_t*>(p) = static_cast<std::int16_t>(v);
+            break;
+        case 8:
+            *static_cast<std::int64_t*>(p) = v;
+            break;
+        default:
+            *static_cast<std::int32_t*>(p) = static_cast<std::int32_t>(v);
+            break;
     }
 }
 
 std::string RefText(Object* o) {
     if (!o || o->IsDestroyed()) return "null";
     if (auto* g = dynamic_cast<GameObject*>(o)) return "'" + g->name + "'";
-    if (auto* c = dynamic_cast<Component*>(o)) return fmt::format("{} on '{}'", c->TypeName(), c->name());
+    if (auto* c = dynamic_cast<Component*>(o))
+        return fmt::format("{} on '{}'", c->TypeName(), c->name());
     return "object";
 }
 
 std::string ScalarToString(FieldKind kind, const FieldInfo& f, void* p) {
     switch (kind) {
-        case FieldKind::Bool: return *static_cast<bool*>(p) ? "true" : "false";
-        case FieldKind::Int: return std::to_string(*static_cast<int*>(p));
-        case FieldKind::Float: return fmt::format("{}", *static_cast<float*>(p));
-        case FieldKind::String: return "\"" + *static_cast<std::string*>(p) + "\"";
-        case FieldKind::Enum: return std::to_string(ReadEnum(f, p));
+        case FieldKind::Bool:
+            return *static_cast<bool*>(p) ? "true" : "false";
+        case FieldKind::Int:
+            return std::to_string(*static_cast<int*>(p));
+        case FieldKind::Float:
+            return fmt::format("{}", *static_cast<float*>(p));
+        case FieldKind::String:
+            return "\"" + *static_cast<std::string*>(p) + "\"";
+        case FieldKind::Enum:
+            return std::to_string(ReadEnum(f, p));
         case FieldKind::Vector2: {
             auto v = *static_cast<Vector2*>(p);
             return fmt::format("({}, {})", v.x, v.y);
@@ -88,8 +131,10 @@ std::string ScalarToString(FieldKind kind, const FieldInfo& f, void* p) {
             return fmt::format("rect({}, {}, {}, {})", r.x, r.y, r.width, r.height);
         }
         case FieldKind::GameObjectRef:
-        case FieldKind::ComponentRef: return RefText(f.readRef(p));
-        case FieldKind::List: return "[...]";
+        case FieldKind::ComponentRef:
+            return RefText(f.readRef(p));
+        case FieldKind::List:
+            return "[...]";
     }
     return "";
 }
@@ -97,7 +142,8 @@ std::string ScalarToString(FieldKind kind, const FieldInfo& f, void* p) {
 bool ParseFloats(std::string_view text, float* out, int n) {
     int i = 0;
     while (!text.empty() && i < n) {
-        while (!text.empty() && (text.front() == ' ' || text.front() == '(' || text.front() == ',')) text.remove_prefix(1);
+        while (!text.empty() && (text.front() == ' ' || text.front() == '(' || text.front() == ','))
+            text.remove_prefix(1);
         if (text.empty()) break;
         auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out[i]);
         if (ec != std::errc()) return false;
@@ -112,20 +158,34 @@ bool ParseFloats(std::string_view text, float* out, int n) {
 
 const char* FieldKindName(FieldKind k) {
     switch (k) {
-        case FieldKind::Bool: return "bool";
-        case FieldKind::Int: return "int";
-        case FieldKind::Float: return "float";
-        case FieldKind::String: return "string";
-        case FieldKind::Enum: return "enum";
-        case FieldKind::Vector2: return "Vector2";
-        case FieldKind::Vector3: return "Vector3";
-        case FieldKind::Vector4: return "Vector4";
-        case FieldKind::Quaternion: return "Quaternion";
-        case FieldKind::Color: return "Color";
-        case FieldKind::Rect: return "Rect";
-        case FieldKind::GameObjectRef: return "GameObject";
-        case FieldKind::ComponentRef: return "component";
-        case FieldKind::List: return "list";
+        case FieldKind::Bool:
+            return "bool";
+        case FieldKind::Int:
+            return "int";
+        case FieldKind::Float:
+            return "float";
+        case FieldKind::String:
+            return "string";
+        case FieldKind::Enum:
+            return "enum";
+        case FieldKind::Vector2:
+            return "Vector2";
+        case FieldKind::Vector3:
+            return "Vector3";
+        case FieldKind::Vector4:
+            return "Vector4";
+        case FieldKind::Quaternion:
+            return "Quaternion";
+        case FieldKind::Color:
+            return "Color";
+        case FieldKind::Rect:
+            return "Rect";
+        case FieldKind::GameObjectRef:
+            return "GameObject";
+        case FieldKind::ComponentRef:
+            return "component";
+        case FieldKind::List:
+            return "list";
     }
     return "?";
 }
@@ -137,7 +197,8 @@ void CopyFieldValue(const FieldInfo& f, void* dst, void* src) {
     }
     const size_t n = f.listSize(src);
     f.listResize(dst, n);
-    for (size_t i = 0; i < n; ++i) CopyScalar(f.elementKind, f, f.listElement(dst, i), f.listElement(src, i));
+    for (size_t i = 0; i < n; ++i)
+        CopyScalar(f.elementKind, f, f.listElement(dst, i), f.listElement(src, i));
 }
 
 void RemapFieldRefs(const FieldInfo& f, void* field, const ObjectMap& map) {
@@ -147,8 +208,8 @@ void RemapFieldRefs(const FieldInfo& f, void* field, const ObjectMap& map) {
     };
     if (f.kind == FieldKind::GameObjectRef || f.kind == FieldKind::ComponentRef) {
         remap(field);
-    } else if (f.kind == FieldKind::List &&
-               (f.elementKind == FieldKind::GameObjectRef || f.elementKind == FieldKind::ComponentRef)) {
+    } else if (f.kind == FieldKind::List && (f.elementKind == FieldKind::GameObjectRef ||
+                                             f.elementKind == FieldKind::ComponentRef)) {
         for (size_t i = 0, n = f.listSize(field); i < n; ++i) remap(f.listElement(field, i));
     }
 }
@@ -170,21 +231,27 @@ bool FieldFromString(const FieldInfo& f, void* p, std::string_view text, std::st
     };
     switch (f.kind) {
         case FieldKind::Bool:
-            if (text == "true" || text == "1") *static_cast<bool*>(p) = true;
-            else if (text == "false" || text == "0") *static_cast<bool*>(p) = false;
-            else return fail("true or false");
+            if (text == "true" || text == "1")
+                *static_cast<bool*>(p) = true;
+            else if (text == "false" || text == "0")
+                *static_cast<bool*>(p) = false;
+            else
+                return fail("true or false");
             return true;
         case FieldKind::Int:
         case FieldKind::Enum: {
-            long long v = 0;
+            long long v    = 0;
             auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-            if (ec != std::errc() || ptr != text.data() + text.size()) return fail("a whole number");
-            if (f.kind == FieldKind::Int) *static_cast<int*>(p) = static_cast<int>(v);
-            else WriteEnum(f, p, v);
+            if (ec != std::errc() || ptr != text.data() + text.size())
+                return fail("a whole number");
+            if (f.kind == FieldKind::Int)
+                *static_cast<int*>(p) = static_cast<int>(v);
+            else
+                WriteEnum(f, p, v);
             return true;
         }
         case FieldKind::Float: {
-            float v = 0;
+            float v        = 0;
             auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
             if (ec != std::errc() || ptr != text.data() + text.size()) return fail("a number");
             *static_cast<float*>(p) = v;
@@ -250,7 +317,8 @@ bool FieldFromString(const FieldInfo& f, void* p, std::string_view text, std::st
             f.assignRef(p, target);
             return true;
         }
-        case FieldKind::List: return fail("a single value; lists cannot be set from the console");
+        case FieldKind::List:
+            return fail("a single value; lists cannot be set from the console");
     }
     return false;
 }

@@ -14,7 +14,7 @@ using ObjectMap = std::unordered_map<const Object*, Object*>;
 
 void CopyFieldValue(const FieldInfo& f, void* dst, void* src);
 // Points references into a copied tree at the copies.
-void RemapFieldRefs(const FieldInfo& f, void* field, const ObjectMap& map);
+void        RemapFieldRefs(const FieldInfo& f, void* field, const ObjectMap& map);
 std::string FieldToString(const FieldInfo& f, void* field);
 // Parses the console's text form: numbers, true/false, "x,y,z", text; references by object name.
 bool FieldFromString(const FieldInfo& f, void* field, std::string_view text, std::string& error);

@@ -16,7 +16,7 @@ GameObject::~GameObject() = default;
 
 Ref<GameObject> GameObject::Create(std::string n) {
     Ref<GameObject> go(new GameObject(std::move(n)));
-    World& w = World::Get();
+    World&          w = World::Get();
     w.AddRoot(*go, w.active);
     go->activeInHierarchy_ = false;
     w.Activate(*go);
@@ -25,11 +25,14 @@ Ref<GameObject> GameObject::Create(std::string n) {
 
 void GameObject::RequireAlive() const {
     if (IsDestroyed()) {
-        throw MissingReference("The object '" + name + "' has been destroyed but is still being accessed");
+        throw MissingReference("The object '" + name +
+                               "' has been destroyed but is still being accessed");
     }
 }
 
-Ref<Transform> GameObject::transform() const { return Ref<Transform>(&GetTransform()); }
+Ref<Transform> GameObject::transform() const {
+    return Ref<Transform>(&GetTransform());
+}
 
 Transform& GameObject::GetTransform() const {
     RequireAlive();
@@ -44,7 +47,9 @@ Ref<Component> GameObject::Attach(Component* c, const TypeInfo& type) {
 }
 
 namespace engine::detail {
-void DispatchAddedComponent(GameObject& go, Component& c) { World::Get().OnComponentAdded(go, c); }
+void DispatchAddedComponent(GameObject& go, Component& c) {
+    World::Get().OnComponentAdded(go, c);
+}
 }  // namespace engine::detail
 
 Ref<Component> GameObject::AddComponent(const TypeInfo& type) {
@@ -76,8 +81,10 @@ void GameObject::SetActive(bool active) {
     const Transform* p            = transform_->Parent();
     const bool       parentActive = p ? p->Owner().activeInHierarchy_ : scene_ != nullptr;
     if (!parentActive) return;
-    if (active) World::Get().Activate(*this);
-    else World::Get().Deactivate(*this);
+    if (active)
+        World::Get().Activate(*this);
+    else
+        World::Get().Deactivate(*this);
 }
 
 // --- Messages ------------------------------------------------------------------------------
@@ -91,7 +98,8 @@ bool GameObject::Deliver(std::string_view method, const Value& arg) {
         received = true;
         engine::detail::Guarded(*c, m->name, [&] {
             if (!m->call(*c, arg)) {
-                Log::Error("SendMessage {}: the argument does not fit {}.{}", method, c->TypeName(), m->name);
+                Log::Error("SendMessage {}: the argument does not fit {}.{}", method, c->TypeName(),
+                           m->name);
             }
         });
         if (IsDestroyed()) break;
@@ -105,10 +113,11 @@ void NoReceiver(std::string_view method, const GameObject& go) {
 }
 }  // namespace
 
-void GameObject::SendMessage(std::string_view method, const Value& arg, SendMessageOptions options) {
+void GameObject::SendMessage(std::string_view method, const Value& arg,
+                             SendMessageOptions options) {
     RequireAlive();
     Ref<GameObject> hold(this);
-    bool received = activeInHierarchy_ && Deliver(method, arg);
+    bool            received = activeInHierarchy_ && Deliver(method, arg);
     if (!received && options == SendMessageOptions::RequireReceiver) NoReceiver(method, *this);
 }
 
@@ -123,7 +132,8 @@ void GameObject::SendMessageUpwards(std::string_view method, const Value& arg,
     if (!received && options == SendMessageOptions::RequireReceiver) NoReceiver(method, *this);
 }
 
-void GameObject::BroadcastMessage(std::string_view method, const Value& arg, SendMessageOptions options) {
+void GameObject::BroadcastMessage(std::string_view method, const Value& arg,
+                                  SendMessageOptions options) {
     RequireAlive();
     std::vector<Ref<GameObject>>     tree;
     std::function<void(GameObject&)> collect = [&](GameObject& g) {
@@ -142,8 +152,8 @@ void GameObject::BroadcastMessage(std::string_view method, const Value& arg, Sen
 namespace engine::detail {
 
 void ForEachObject(bool includeInactive, const std::function<bool(GameObject&)>& visit) {
-    World&                                 w    = World::Get();
-    bool                                   more = true;
+    World&                           w    = World::Get();
+    bool                             more = true;
     std::function<void(GameObject&)> walk = [&](GameObject& g) {
         if (!more || g.IsDestroyed()) return;
         if (!includeInactive && !g.activeInHierarchy()) return;
@@ -168,8 +178,9 @@ Ref<GameObject> GameObject::Find(std::string_view nameOrPath) {
         if (path.front() == '/') path.remove_prefix(1);
         const size_t     slash = path.find('/');
         std::string_view first = path.substr(0, slash);
-        std::string_view rest  = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-        World&           w     = World::Get();
+        std::string_view rest =
+            slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        World& w = World::Get();
         for (Scene* s : {&w.active, &w.persistent}) {
             for (auto& r : s->Roots()) {
                 if (!r->activeInHierarchy_ || r->name != first) continue;

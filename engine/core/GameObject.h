@@ -16,11 +16,12 @@ class Transform;
 class Scene;
 namespace engine::detail {
 struct Cloner;
-Ref<GameObject> InstantiateImpl(const Ref<GameObject>&, Transform*, const Vector3*, const Quaternion*, bool);
+Ref<GameObject> InstantiateImpl(const Ref<GameObject>&, Transform*, const Vector3*,
+                                const Quaternion*, bool);
 }  // namespace engine::detail
 
 class GameObject final : public Object {
-public:
+  public:
     explicit GameObject(std::string name = "GameObject");
     ~GameObject() override;
 
@@ -45,10 +46,10 @@ public:
 
     // --- Components
     template <class T>
-    Ref<T> AddComponent();
+    Ref<T>         AddComponent();
     Ref<Component> AddComponent(const TypeInfo& type);
     template <class T>
-    Ref<T> GetComponent() const;
+    Ref<T>         GetComponent() const;
     Ref<Component> GetComponent(std::string_view typeName) const;
     template <class T>
     std::vector<Ref<T>> GetComponents() const;
@@ -59,7 +60,7 @@ public:
     template <class T>
     Ref<T> GetComponentInParent(bool includeInactive = false) const;
     template <class T>
-    std::vector<Ref<T>> GetComponentsInParent(bool includeInactive = false) const;
+    std::vector<Ref<T>>                GetComponentsInParent(bool includeInactive = false) const;
     const std::vector<Ref<Component>>& Components() const { return components_; }
 
     // --- Messages by method name. Receivers are the components of active objects that registered
@@ -72,28 +73,28 @@ public:
                           SendMessageOptions options = SendMessageOptions::RequireReceiver);
 
     // --- Lookup among active objects
-    static Ref<GameObject>              Find(std::string_view nameOrPath);
-    static Ref<GameObject>              FindWithTag(std::string_view tag);
-    static Ref<GameObject>              FindGameObjectWithTag(std::string_view tag) { return FindWithTag(tag); }
+    static Ref<GameObject> Find(std::string_view nameOrPath);
+    static Ref<GameObject> FindWithTag(std::string_view tag);
+    static Ref<GameObject> FindGameObjectWithTag(std::string_view tag) { return FindWithTag(tag); }
     static std::vector<Ref<GameObject>> FindGameObjectsWithTag(std::string_view tag);
 
     void RequireAlive() const;
 
-private:
+  private:
     friend class Transform;
     friend class engine::detail::World;
     friend struct engine::detail::Cloner;
     friend struct engine::detail::ObjectAccess;
-    friend Ref<GameObject> engine::detail::InstantiateImpl(const Ref<GameObject>&, Transform*, const Vector3*,
-                                                           const Quaternion*, bool);
+    friend Ref<GameObject> engine::detail::InstantiateImpl(const Ref<GameObject>&, Transform*,
+                                                           const Vector3*, const Quaternion*, bool);
 
     // Collects components of type T (dynamic_cast) on this object.
     template <class T, class Out>
-    void Collect(Out& out, bool firstOnly) const;
+    void           Collect(Out& out, bool firstOnly) const;
     Ref<Component> Attach(Component* c, const TypeInfo& type);
     bool           Deliver(std::string_view method, const Value& arg);
 
-    Ref<GameObject>             self_;  // the engine's hold on a live object, dropped when destroyed
+    Ref<GameObject> self_;  // the engine's hold on a live object, dropped when destroyed
     std::vector<Ref<Component>> components_;  // [0] is the Transform
     Transform*                  transform_         = nullptr;
     Scene*                      scene_             = nullptr;

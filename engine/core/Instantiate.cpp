@@ -25,44 +25,45 @@ Component* CopyComponent(const Component& src) {
 }  // namespace
 
 GameObject* Cloner::CloneTree(const GameObject& src) {
-        auto* go       = new GameObject(src.name);
-        go->tag        = src.tag;
-        go->layer      = src.layer;
-        go->activeSelf_ = src.activeSelf_;
-        const Transform& st = *src.transform_;
-        Transform&       dt = *go->transform_;
-        dt.localPosition_   = st.localPosition_;
-        dt.localRotation_   = st.localRotation_;
-        dt.localScale_      = st.localScale_;
-        dt.dirty_           = true;
-        map[&src]           = go;
-        map[&st]            = &dt;
-        for (size_t i = 1; i < src.components_.size(); ++i) {
-            const Component& sc = *src.components_[i];
-            Component*       c  = CopyComponent(sc);
-            if (!c) {
-                Log::Error("Instantiate: the {} of '{}' cannot be copied", sc.TypeName(), src.name);
-                continue;
-            }
-            go->Attach(c, sc.Type());
-            map[&sc] = c;
-            copies.push_back(c);
+    auto* go            = new GameObject(src.name);
+    go->tag             = src.tag;
+    go->layer           = src.layer;
+    go->activeSelf_     = src.activeSelf_;
+    const Transform& st = *src.transform_;
+    Transform&       dt = *go->transform_;
+    dt.localPosition_   = st.localPosition_;
+    dt.localRotation_   = st.localRotation_;
+    dt.localScale_      = st.localScale_;
+    dt.dirty_           = true;
+    map[&src]           = go;
+    map[&st]            = &dt;
+    for (size_t i = 1; i < src.components_.size(); ++i) {
+        const Component& sc = *src.components_[i];
+        Component*       c  = CopyComponent(sc);
+        if (!c) {
+            Log::Error("Instantiate: the {} of '{}' cannot be copied", sc.TypeName(), src.name);
+            continue;
         }
-        for (Transform* child : st.children_) {
-            GameObject* copy = CloneTree(child->Owner());
-            copy->transform_->Link(&dt);
-        }
-        return go;
+        go->Attach(c, sc.Type());
+        map[&sc] = c;
+        copies.push_back(c);
+    }
+    for (Transform* child : st.children_) {
+        GameObject* copy = CloneTree(child->Owner());
+        copy->transform_->Link(&dt);
+    }
+    return go;
 }
 
 void Cloner::Remap() {
-        for (Component* c : copies)
-            for (const TypeInfo* t = &c->Type(); t; t = t->base)
-                for (const FieldInfo& f : t->fields) RemapFieldRefs(f, f.address(*c), map);
+    for (Component* c : copies)
+        for (const TypeInfo* t = &c->Type(); t; t = t->base)
+            for (const FieldInfo& f : t->fields) RemapFieldRefs(f, f.address(*c), map);
 }
 
-Ref<GameObject> InstantiateImpl(const Ref<GameObject>& original, Transform* parent, const Vector3* position,
-                                const Quaternion* rotation, bool worldPositionStays) {
+Ref<GameObject> InstantiateImpl(const Ref<GameObject>& original, Transform* parent,
+                                const Vector3* position, const Quaternion* rotation,
+                                bool worldPositionStays) {
     if (!original) {
         Log::Error("Instantiate: the object to copy is missing or destroyed");
         return nullptr;
@@ -74,11 +75,11 @@ Ref<GameObject> InstantiateImpl(const Ref<GameObject>& original, Transform* pare
     copy->name += "(Clone)";
 
     // World placement of the original, kept when asked.
-    const bool       keepWorld = worldPositionStays && !original->IsTemplate();
-    const Vector3    wp        = original->IsTemplate() ? original->transform_->localPosition_
-                                                        : original->transform_->position();
-    const Quaternion wr        = original->IsTemplate() ? original->transform_->localRotation_
-                                                        : original->transform_->rotation();
+    const bool               keepWorld = worldPositionStays && !original->IsTemplate();
+    const Vector3            wp = original->IsTemplate() ? original->transform_->localPosition_
+                                                         : original->transform_->position();
+    const Quaternion         wr = original->IsTemplate() ? original->transform_->localRotation_
+                                                         : original->transform_->rotation();
     std::vector<GameObject*> tree;
     std::function<void(GameObject&)> collect = [&](GameObject& g) {
         tree.push_back(&g);
@@ -87,15 +88,21 @@ Ref<GameObject> InstantiateImpl(const Ref<GameObject>& original, Transform* pare
     collect(*copy);
 
     Scene* scene = parent ? parent->Owner().scene_ : &w.active;
-    if (parent) copy->transform_->Link(parent);
-    else w.AddRoot(*copy, *scene);
+    if (parent)
+        copy->transform_->Link(parent);
+    else
+        w.AddRoot(*copy, *scene);
     for (GameObject* g : tree) g->scene_ = scene;
     copy->transform_->MarkDirty();
 
-    if (position) copy->transform_->SetPosition(*position);
-    else if (keepWorld) copy->transform_->SetPosition(wp);
-    if (rotation) copy->transform_->SetRotation(*rotation);
-    else if (keepWorld) copy->transform_->SetRotation(wr);
+    if (position)
+        copy->transform_->SetPosition(*position);
+    else if (keepWorld)
+        copy->transform_->SetPosition(wp);
+    if (rotation)
+        copy->transform_->SetRotation(*rotation);
+    else if (keepWorld)
+        copy->transform_->SetRotation(wr);
 
     const bool active = copy->activeSelf_ && (!parent || parent->Owner().activeInHierarchy_);
     if (active) w.Activate(*copy);
@@ -116,7 +123,8 @@ Ref<GameObject> Instantiate(const Ref<GameObject>& original, const Ref<Transform
     return InstantiateImpl(original, p, nullptr, nullptr, worldPositionStays);
 }
 
-Ref<GameObject> Instantiate(const Ref<GameObject>& original, Vector3 position, Quaternion rotation) {
+Ref<GameObject> Instantiate(const Ref<GameObject>& original, Vector3 position,
+                            Quaternion rotation) {
     return InstantiateImpl(original, nullptr, &position, &rotation, false);
 }
 

@@ -12,19 +12,19 @@ struct ObjectAccess;
 }  // namespace engine::detail
 
 class Object {
-public:
+  public:
     virtual ~Object() = default;
 
     int  GetInstanceID() const { return id_; }
     bool IsDestroyed() const { return destroyed_; }
 
-protected:
+  protected:
     Object();
     // A copy is a new object: new identity, no handles, not destroyed.
     Object(const Object&);
     Object& operator=(const Object&) = delete;
 
-private:
+  private:
     template <class T>
     friend class Ref;
     friend class engine::detail::World;

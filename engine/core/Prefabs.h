@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 
 class Prefabs {
-public:
+  public:
     // "Prefabs/Enemy" or "Enemy"; an empty handle and a log line when missing or malformed.
     static Ref<GameObject> Load(std::string_view name);
 };

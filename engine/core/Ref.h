@@ -13,7 +13,7 @@
 
 template <class T>
 class Ref {
-public:
+  public:
     using element_type = T;
 
     Ref() = default;
@@ -22,7 +22,9 @@ public:
     Ref(const Ref& o) : p_(o.p_) { Retain(); }
     Ref(Ref&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& o) : p_(o.get()) { Retain(); }
+    Ref(const Ref<U>& o) : p_(o.get()) {
+        Retain();
+    }
     ~Ref() { Release(); }
 
     Ref& operator=(const Ref& o) {
@@ -42,7 +44,7 @@ public:
 
     // True while the object exists and has not been destroyed.
     explicit operator bool() const { return p_ && !p_->Object::destroyed_; }
-    bool Alive() const { return static_cast<bool>(*this); }
+    bool     Alive() const { return static_cast<bool>(*this); }
 
     // Field access; raises only for a handle that was never set.
     T* operator->() const {
@@ -66,13 +68,14 @@ public:
     }
     friend bool operator==(const Ref& a, const T* b) { return a.p_ == b; }
 
-private:
+  private:
     static std::string MissingText() { return "The handle was never set: no object is referenced"; }
-    void Retain() const {
-        if (p_) ++static_cast<const Object*>(p_)->refs_;
+    void               Retain() const {
+                      if (p_) ++static_cast<const Object*>(p_)->refs_;
     }
     void Release() {
-        if (p_ && --static_cast<const Object*>(p_)->refs_ == 0) delete static_cast<const Object*>(p_);
+        if (p_ && --static_cast<const Object*>(p_)->refs_ == 0)
+            delete static_cast<const Object*>(p_);
     }
 
     T* p_ = nullptr;

@@ -48,7 +48,7 @@ concept PolledOperation = requires(const T& op) {
 };
 
 class Routine {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -83,13 +83,13 @@ public:
         void                return_void() noexcept {}
         void                unhandled_exception() noexcept;
 
-        WaitAwaiter await_transform(NextFrame);
-        WaitAwaiter await_transform(WaitForFixedUpdate);
-        WaitAwaiter await_transform(WaitForEndOfFrame);
-        WaitAwaiter await_transform(WaitForSeconds w);
-        WaitAwaiter await_transform(WaitForSecondsRealtime w);
-        WaitAwaiter await_transform(WaitUntil w);
-        WaitAwaiter await_transform(WaitWhile w);
+        WaitAwaiter   await_transform(NextFrame);
+        WaitAwaiter   await_transform(WaitForFixedUpdate);
+        WaitAwaiter   await_transform(WaitForEndOfFrame);
+        WaitAwaiter   await_transform(WaitForSeconds w);
+        WaitAwaiter   await_transform(WaitForSecondsRealtime w);
+        WaitAwaiter   await_transform(WaitUntil w);
+        WaitAwaiter   await_transform(WaitWhile w);
         NestedAwaiter await_transform(Routine&& child) { return NestedAwaiter{child}; }
         NestedAwaiter await_transform(Routine& child) { return NestedAwaiter{child}; }
         template <PolledOperation Op>
@@ -114,7 +114,7 @@ public:
     bool Valid() const { return static_cast<bool>(h_); }
     bool Done() const { return !h_ || h_.done(); }
 
-private:
+  private:
     friend class engine::detail::Scheduler;
     explicit Routine(Handle h) : h_(h) {}
     void   Reset();
@@ -125,11 +125,11 @@ private:
 
 // A handle to a started routine, for StopCoroutine. Stale once the routine has ended.
 class Coroutine {
-public:
+  public:
     Coroutine() = default;
     bool Running() const;
 
-private:
+  private:
     friend class engine::detail::Scheduler;
     friend struct engine::detail::CoroutineAccess;
     Coroutine(engine::detail::RoutineState* s, std::uint32_t token) : state_(s), token_(token) {}

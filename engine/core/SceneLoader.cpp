@@ -3,12 +3,14 @@
 //
 //   { "settings": {...},
 //     "objects": [ { "id": 1, "name": "Player", "tag": "Player", "layer": 11, "active": true,
-//                    "transform": { "position": [0, 1, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1] },
-//                    "components": [ { "type": "FPSPlayer", "id": 2, "enabled": true,
-//                                      "fields": { "hitPoints": 100, "weaponObj": { "ref": 5 } } } ],
+//                    "transform": { "position": [0, 1, 0], "rotation": [0, 90, 0], "scale": [1, 1,
+//                    1] }, "components": [ { "type": "FPSPlayer", "id": 2, "enabled": true,
+//                                      "fields": { "hitPoints": 100, "weaponObj": { "ref": 5 } } }
+//                                      ],
 //                    "children": [ ... ] },
 //                  { "prefab": "Prefabs/Enemy", "id": 9, "name": "Enemy 1",
-//                    "overrides": [ { "path": "Gun", "component": "EnemyWeapon", "fields": {...} } ] } ] }
+//                    "overrides": [ { "path": "Gun", "component": "EnemyWeapon", "fields": {...} }
+//                    ] } ] }
 //
 // A reference is {"ref": id} (an object, a component, or the first component of the field's type
 // on an object), {"prefab": "Prefabs/Name"} (a template) or null. Errors name the file, the object
@@ -16,9 +18,8 @@
 
 #include "engine/core/SceneLoader.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
@@ -80,28 +81,31 @@ bool ReadColor(const json& v, Color& out) {
 }
 
 class Loader {
-public:
+  public:
     Loader(std::string file, bool asTemplate) : file_(std::move(file)), template_(asTemplate) {}
 
     GameObject* Build(const json& j, Transform* parent, const std::string& path);
     void        ResolveRefs();
     const std::vector<Ref<GameObject>>& Created() const { return created_; }
 
-private:
+  private:
     void ApplyObjectHeader(GameObject& go, const json& j, const std::string& where);
     void ApplyTransform(Transform& t, const json& j, const std::string& where);
     void AddComponents(GameObject& go, const json& list, const std::string& where);
     void SetFields(Component& c, const json& fields, const std::string& where);
-    bool SetValue(Component& owner, const FieldInfo& f, FieldKind kind, void* p, const json& v, const std::string& where);
+    bool SetValue(Component& owner, const FieldInfo& f, FieldKind kind, void* p, const json& v,
+                  const std::string& where);
     void ApplyOverrides(GameObject& root, const json& list, const std::string& where);
-    void Error(const std::string& where, const std::string& what) { Log::Error("{}: {}: {}", file_, where, what); }
+    void Error(const std::string& where, const std::string& what) {
+        Log::Error("{}: {}: {}", file_, where, what);
+    }
     void Register(const json& j, Object* o, const std::string& where);
 
-    std::string                          file_;
-    bool                                 template_;
+    std::string                            file_;
+    bool                                   template_;
     std::unordered_map<long long, Object*> ids_;
-    std::vector<PendingRef>              refs_;
-    std::vector<Ref<GameObject>>         created_;
+    std::vector<PendingRef>                refs_;
+    std::vector<Ref<GameObject>>           created_;
 };
 
 void Loader::Register(const json& j, Object* o, const std::string& where) {
@@ -111,26 +115,35 @@ void Loader::Register(const json& j, Object* o, const std::string& where) {
         return;
     }
     const long long id = j["id"].get<long long>();
-    if (!ids_.emplace(id, o).second) Error(where, "the id " + std::to_string(id) + " is used twice");
+    if (!ids_.emplace(id, o).second)
+        Error(where, "the id " + std::to_string(id) + " is used twice");
 }
 
 void Loader::ApplyObjectHeader(GameObject& go, const json& j, const std::string& where) {
     if (j.contains("name")) {
-        if (j["name"].is_string()) go.name = j["name"].get<std::string>();
-        else Error(where, "\"name\" must be text");
+        if (j["name"].is_string())
+            go.name = j["name"].get<std::string>();
+        else
+            Error(where, "\"name\" must be text");
     }
     if (j.contains("tag")) {
-        if (j["tag"].is_string()) go.tag = j["tag"].get<std::string>();
-        else Error(where, "\"tag\" must be text");
+        if (j["tag"].is_string())
+            go.tag = j["tag"].get<std::string>();
+        else
+            Error(where, "\"tag\" must be text");
     }
     if (j.contains("layer")) {
-        if (j["layer"].is_number_integer() && j["layer"].get<int>() >= 0 && j["layer"].get<int>() < 32)
+        if (j["layer"].is_number_integer() && j["layer"].get<int>() >= 0 &&
+            j["layer"].get<int>() < 32)
             go.layer = j["layer"].get<int>();
-        else Error(where, "\"layer\" must be a whole number from 0 to 31");
+        else
+            Error(where, "\"layer\" must be a whole number from 0 to 31");
     }
     if (j.contains("active")) {
-        if (j["active"].is_boolean()) ObjectAccess::SetActiveSelf(go, j["active"].get<bool>());
-        else Error(where, "\"active\" must be true or false");
+        if (j["active"].is_boolean())
+            ObjectAccess::SetActiveSelf(go, j["active"].get<bool>());
+        else
+            Error(where, "\"active\" must be true or false");
     }
 }
 
@@ -141,17 +154,25 @@ void Loader::ApplyTransform(Transform& t, const json& j, const std::string& wher
     }
     float v[4];
     if (j.contains("position")) {
-        if (ReadFloats(j["position"], v, 3)) t.SetLocalPosition(Vector3(v[0], v[1], v[2]));
-        else Error(where + ", transform", "\"position\" must be [x, y, z]");
+        if (ReadFloats(j["position"], v, 3))
+            t.SetLocalPosition(Vector3(v[0], v[1], v[2]));
+        else
+            Error(where + ", transform", "\"position\" must be [x, y, z]");
     }
     if (j.contains("rotation")) {
-        if (ReadFloats(j["rotation"], v, 3)) t.SetLocalRotation(Quat::Euler(v[0], v[1], v[2]));
-        else if (ReadFloats(j["rotation"], v, 4)) t.SetLocalRotation(Quat::Make(v[0], v[1], v[2], v[3]));
-        else Error(where + ", transform", "\"rotation\" must be Euler angles [x, y, z] or [x, y, z, w]");
+        if (ReadFloats(j["rotation"], v, 3))
+            t.SetLocalRotation(Quat::Euler(v[0], v[1], v[2]));
+        else if (ReadFloats(j["rotation"], v, 4))
+            t.SetLocalRotation(Quat::Make(v[0], v[1], v[2], v[3]));
+        else
+            Error(where + ", transform",
+                  "\"rotation\" must be Euler angles [x, y, z] or [x, y, z, w]");
     }
     if (j.contains("scale")) {
-        if (ReadFloats(j["scale"], v, 3)) t.SetLocalScale(Vector3(v[0], v[1], v[2]));
-        else Error(where + ", transform", "\"scale\" must be [x, y, z]");
+        if (ReadFloats(j["scale"], v, 3))
+            t.SetLocalScale(Vector3(v[0], v[1], v[2]));
+        else
+            Error(where + ", transform", "\"scale\" must be [x, y, z]");
     }
 }
 
@@ -160,9 +181,12 @@ bool Loader::SetValue(Component& owner, const FieldInfo& f, FieldKind kind, void
     float fl[4];
     switch (kind) {
         case FieldKind::Bool:
-            if (v.is_boolean()) *static_cast<bool*>(p) = v.get<bool>();
-            else if (v.is_number()) *static_cast<bool*>(p) = v.get<double>() != 0;
-            else return false;
+            if (v.is_boolean())
+                *static_cast<bool*>(p) = v.get<bool>();
+            else if (v.is_number())
+                *static_cast<bool*>(p) = v.get<double>() != 0;
+            else
+                return false;
             return true;
         case FieldKind::Int:
             if (!v.is_number_integer()) return false;
@@ -194,9 +218,12 @@ bool Loader::SetValue(Component& owner, const FieldInfo& f, FieldKind kind, void
             *static_cast<Vector4*>(p) = Vector4(fl[0], fl[1], fl[2], fl[3]);
             return true;
         case FieldKind::Quaternion:
-            if (ReadFloats(v, fl, 3)) *static_cast<Quaternion*>(p) = Quat::Euler(fl[0], fl[1], fl[2]);
-            else if (ReadFloats(v, fl, 4)) *static_cast<Quaternion*>(p) = Quat::Make(fl[0], fl[1], fl[2], fl[3]);
-            else return false;
+            if (ReadFloats(v, fl, 3))
+                *static_cast<Quaternion*>(p) = Quat::Euler(fl[0], fl[1], fl[2]);
+            else if (ReadFloats(v, fl, 4))
+                *static_cast<Quaternion*>(p) = Quat::Make(fl[0], fl[1], fl[2], fl[3]);
+            else
+                return false;
             return true;
         case FieldKind::Color: {
             Color c;
@@ -222,7 +249,8 @@ bool Loader::SetValue(Component& owner, const FieldInfo& f, FieldKind kind, void
             f.listResize(p, v.size());
             for (size_t i = 0; i < v.size(); ++i) {
                 if (!SetValue(owner, f, f.elementKind, f.listElement(p, i), v[i], where)) {
-                    Error(where, "element " + std::to_string(i) + " must be a " + FieldKindName(f.elementKind));
+                    Error(where, "element " + std::to_string(i) + " must be a " +
+                                     FieldKindName(f.elementKind));
                 }
             }
             return true;
@@ -259,7 +287,7 @@ void Loader::AddComponents(GameObject& go, const json& list, const std::string& 
             Error(where, "a component needs a \"type\"");
             continue;
         }
-        const std::string type  = cj["type"].get<std::string>();
+        const std::string type   = cj["type"].get<std::string>();
         const std::string cwhere = where + ", component " + type;
         Component*        c      = nullptr;
         if (type == "Transform") {
@@ -275,8 +303,10 @@ void Loader::AddComponents(GameObject& go, const json& list, const std::string& 
         Register(cj, c, cwhere);
         if (cj.contains("enabled")) {
             auto* b = dynamic_cast<Behaviour*>(c);
-            if (!cj["enabled"].is_boolean()) Error(cwhere, "\"enabled\" must be true or false");
-            else if (b) ObjectAccess::SetEnabledFlag(*b, cj["enabled"].get<bool>());
+            if (!cj["enabled"].is_boolean())
+                Error(cwhere, "\"enabled\" must be true or false");
+            else if (b)
+                ObjectAccess::SetEnabledFlag(*b, cj["enabled"].get<bool>());
         }
         if (cj.contains("fields")) SetFields(*c, cj["fields"], cwhere);
     }
@@ -300,21 +330,24 @@ void Loader::ApplyOverrides(GameObject& root, const json& list, const std::strin
         ApplyObjectHeader(target, o, owhere);
         if (o.contains("transform")) ApplyTransform(target.GetTransform(), o["transform"], owhere);
         if (!o.contains("component")) continue;
-        const std::string type = o["component"].is_string() ? o["component"].get<std::string>() : "";
-        Ref<Component>    c    = target.GetComponent(type);
+        const std::string type =
+            o["component"].is_string() ? o["component"].get<std::string>() : "";
+        Ref<Component> c = target.GetComponent(type);
         if (!c) {
             Error(owhere, "no component " + type + " there");
             continue;
         }
         if (o.contains("enabled") && o["enabled"].is_boolean()) {
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) ObjectAccess::SetEnabledFlag(*b, o["enabled"].get<bool>());
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()))
+                ObjectAccess::SetEnabledFlag(*b, o["enabled"].get<bool>());
         }
         if (o.contains("fields")) SetFields(*c, o["fields"], owhere + ", component " + type);
     }
 }
 
 GameObject* Loader::Build(const json& j, Transform* parent, const std::string& parentPath) {
-    const std::string name  = j.is_object() ? j.value("name", std::string("GameObject")) : "GameObject";
+    const std::string name =
+        j.is_object() ? j.value("name", std::string("GameObject")) : "GameObject";
     const std::string path  = parentPath.empty() ? name : parentPath + "/" + name;
     const std::string where = "object '" + path + "'";
     if (!j.is_object()) {
@@ -357,8 +390,9 @@ void Loader::ResolveRefs() {
     for (PendingRef& r : refs_) {
         Object* target = nullptr;
         if (r.value.contains("prefab")) {
-            const std::string name = r.value["prefab"].is_string() ? r.value["prefab"].get<std::string>() : "";
-            Ref<GameObject>   tmpl = Prefabs::Load(name);
+            const std::string name =
+                r.value["prefab"].is_string() ? r.value["prefab"].get<std::string>() : "";
+            Ref<GameObject> tmpl = Prefabs::Load(name);
             if (!tmpl) {
                 Error(r.where, "the prefab '" + name + "' is missing");
                 continue;
@@ -385,8 +419,9 @@ void Loader::ResolveRefs() {
                     fitted = c.get();
                     break;
                 }
-        } else if (auto* c = dynamic_cast<Component*>(target); c && r.field->kind != FieldKind::ComponentRef &&
-                                                                r.field->elementKind != FieldKind::ComponentRef) {
+        } else if (auto* c = dynamic_cast<Component*>(target);
+                   c && r.field->kind != FieldKind::ComponentRef &&
+                   r.field->elementKind != FieldKind::ComponentRef) {
             fitted = &c->Owner();
         }
         if (!fitted || !r.field->assignRef(r.address, fitted)) {
@@ -423,7 +458,8 @@ bool LoadSceneDocument(const std::string& file, const std::string& text, Scene& 
         ObjectAccess::SetScene(*r, nullptr);  // already out of the root list
         w.DestroyNow(*r);
     }
-    ObjectAccess::SetSceneSettings(scene, doc->contains("settings") ? (*doc)["settings"].dump() : "{}");
+    ObjectAccess::SetSceneSettings(scene,
+                                   doc->contains("settings") ? (*doc)["settings"].dump() : "{}");
 
     Loader                   loader(file, false);
     std::vector<GameObject*> roots;

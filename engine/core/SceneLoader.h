@@ -10,7 +10,7 @@ namespace engine::detail {
 
 // Replaces the scene's objects with the document's; false (and nothing changed) when the document
 // cannot be read at all. The new objects are built but not yet woken.
-bool LoadSceneDocument(const std::string& file, const std::string& text, Scene& scene);
+bool            LoadSceneDocument(const std::string& file, const std::string& text, Scene& scene);
 Ref<GameObject> LoadTemplateDocument(const std::string& file, const std::string& text);
 
 }  // namespace engine::detail

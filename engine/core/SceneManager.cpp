@@ -12,10 +12,14 @@
 using engine::detail::World;
 
 namespace {
-std::string SceneResource(std::string_view name) { return "Scenes/" + std::string(name); }
+std::string SceneResource(std::string_view name) {
+    return "Scenes/" + std::string(name);
+}
 }  // namespace
 
-std::vector<Ref<GameObject>> Scene::GetRootGameObjects() const { return roots_; }
+std::vector<Ref<GameObject>> Scene::GetRootGameObjects() const {
+    return roots_;
+}
 
 void SceneManager::LoadScene(std::string_view name) {
     if (!SceneExists(name)) {
@@ -25,7 +29,9 @@ void SceneManager::LoadScene(std::string_view name) {
     World::Get().pendingScene = std::string(name);
 }
 
-Scene& SceneManager::GetActiveScene() { return World::Get().active; }
+Scene& SceneManager::GetActiveScene() {
+    return World::Get().active;
+}
 
 bool SceneManager::SceneExists(std::string_view name) {
     return !name.empty() && Resources::Exists(SceneResource(name));
@@ -41,7 +47,9 @@ std::vector<std::string> SceneManager::SceneNames() {
     return names;
 }
 
-const std::string& SceneManager::PendingLoad() { return World::Get().pendingScene; }
+const std::string& SceneManager::PendingLoad() {
+    return World::Get().pendingScene;
+}
 
 Event<const Scene&>& SceneManager::sceneLoaded() {
     static Event<const Scene&> e;
@@ -80,10 +88,11 @@ void World::ApplyPendingScene() {
     if (!text) return;
     const std::string oldName = active.name_;
     if (!LoadSceneDocument(file, *text, active)) return;
-    active.name_   = name;
-    active.loaded_ = true;
+    active.name_     = name;
+    active.loaded_   = true;
     const auto names = SceneManager::SceneNames();
-    active.buildIndex_ = static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
+    active.buildIndex_ =
+        static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
     TimeAccess::State().levelLoadTime = static_cast<float>(gameTime);
     SceneManager::activeSceneChanged().Raise(oldName, active);
     // Every object of the scene wakes, in document order, before any of them starts.
@@ -111,8 +120,8 @@ void World::Reset() {
     persistent.name_ = "DontDestroyOnLoad";
     pendingScene.clear();
     gameTime = unscaledTime = fixedTime = 0;
-    frameTime     = 1.0f / 60.0f;
-    quitRequested = false;
+    frameTime                           = 1.0f / 60.0f;
+    quitRequested                       = false;
     TimeAccess::Reset();
     MainThread::Clear();
 }

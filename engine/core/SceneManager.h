@@ -20,11 +20,11 @@ std::vector<Ref<GameObject>>& SceneRoots(Scene& s);
 }  // namespace engine::detail
 
 class Scene {
-public:
-    const std::string& name() const { return name_; }
-    int                buildIndex() const { return buildIndex_; }
-    bool               isLoaded() const { return loaded_; }
-    int                rootCount() const { return static_cast<int>(roots_.size()); }
+  public:
+    const std::string&           name() const { return name_; }
+    int                          buildIndex() const { return buildIndex_; }
+    bool                         isLoaded() const { return loaded_; }
+    int                          rootCount() const { return static_cast<int>(roots_.size()); }
     std::vector<Ref<GameObject>> GetRootGameObjects() const;
     const std::vector<Ref<GameObject>>& Roots() const { return roots_; }
 
@@ -32,7 +32,7 @@ public:
     // that configure themselves per scene (navigation, render settings).
     const std::string& settingsJson() const { return settingsJson_; }
 
-private:
+  private:
     friend class engine::detail::World;
     friend class GameObject;
     friend class Transform;
@@ -47,15 +47,16 @@ private:
 };
 
 class SceneManager {
-public:
+  public:
     // Requests a load at the end of this frame. An unknown name is logged and changes nothing.
-    static void   LoadScene(std::string_view name);
-    static Scene& GetActiveScene();
-    static bool   SceneExists(std::string_view name);
-    static std::vector<std::string> SceneNames();  // documents under resources/Scenes, sorted
-    static const std::string& PendingLoad();  // empty when none
+    static void                     LoadScene(std::string_view name);
+    static Scene&                   GetActiveScene();
+    static bool                     SceneExists(std::string_view name);
+    static std::vector<std::string> SceneNames();   // documents under resources/Scenes, sorted
+    static const std::string&       PendingLoad();  // empty when none
 
-    // Raised after a scene has loaded and woken (name), and when the active scene changes (old, new).
+    // Raised after a scene has loaded and woken (name), and when the active scene changes (old,
+    // new).
     static Event<const Scene&>&                     sceneLoaded();
     static Event<const std::string&, const Scene&>& activeSceneChanged();
 

@@ -16,7 +16,9 @@ constexpr size_t kBlock = 256;
 Scheduler::Scheduler()  = default;
 Scheduler::~Scheduler() = default;
 
-Scheduler& Scheduler::Current() { return World::Get().scheduler; }
+Scheduler& Scheduler::Current() {
+    return World::Get().scheduler;
+}
 
 RoutineState* Scheduler::Allocate() {
     if (free_.empty()) {
@@ -34,17 +36,17 @@ RoutineState* Scheduler::Allocate() {
 void Scheduler::Free(RoutineState* s) {
     ++s->token;
     ++s->generation;
-    s->root           = {};
-    s->leaf           = {};
-    s->owner          = nullptr;
+    s->root  = {};
+    s->leaf  = {};
+    s->owner = nullptr;
     s->name.clear();
-    s->wait           = WaitKind::None;
-    s->predicate      = nullptr;
-    s->running        = false;
-    s->stopRequested  = false;
-    s->done           = false;
-    s->inUse          = false;
-    s->ownerIndex     = -1;
+    s->wait          = WaitKind::None;
+    s->predicate     = nullptr;
+    s->running       = false;
+    s->stopRequested = false;
+    s->done          = false;
+    s->inUse         = false;
+    s->ownerIndex    = -1;
     free_.push_back(s);
     --live_;
 }
@@ -178,9 +180,13 @@ void Scheduler::ResumeQueue(std::vector<Entry>& queue, std::vector<Entry>& scrat
     scratch.clear();
 }
 
-void Scheduler::ResumeFixed() { ResumeQueue(fixed_, scratch_); }
+void Scheduler::ResumeFixed() {
+    ResumeQueue(fixed_, scratch_);
+}
 
-void Scheduler::ResumeEndOfFrame() { ResumeQueue(endOfFrame_, scratch_); }
+void Scheduler::ResumeEndOfFrame() {
+    ResumeQueue(endOfFrame_, scratch_);
+}
 
 void Scheduler::ResumeTimeAndFrame() {
     // Take every batch first, so what a resumed routine waits for next goes to a later pass.
@@ -267,20 +273,23 @@ void Routine::promise_type::unhandled_exception() noexcept {
     } catch (...) {
     }
     if (state && state->owner) {
-        engine::detail::ReportException(*state->owner, state->name.empty() ? "routine" : state->name, what);
+        engine::detail::ReportException(*state->owner,
+                                        state->name.empty() ? "routine" : state->name, what);
     } else {
         Log::Error("Exception in a routine: {}", what);
     }
     if (state) state->stopRequested = true;
 }
 
-bool Routine::NestedAwaiter::await_ready() const noexcept { return child.Done(); }
+bool Routine::NestedAwaiter::await_ready() const noexcept {
+    return child.Done();
+}
 
 std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) noexcept {
-    RoutineState* s         = parent.promise().state;
-    promise_type& c         = child.h_.promise();
-    c.state                 = s;
-    c.parent                = parent;
+    RoutineState* s = parent.promise().state;
+    promise_type& c = child.h_.promise();
+    c.state         = s;
+    c.parent        = parent;
     if (s) {
         s->wait = engine::detail::WaitKind::Nested;
         s->leaf = child.h_;
@@ -289,7 +298,9 @@ std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) noe
 }
 
 namespace {
-Routine::WaitAwaiter Suspend(RoutineState* s) { return Routine::WaitAwaiter{s}; }
+Routine::WaitAwaiter Suspend(RoutineState* s) {
+    return Routine::WaitAwaiter{s};
+}
 }  // namespace
 
 Routine::WaitAwaiter Routine::promise_type::await_transform(NextFrame) {
@@ -313,12 +324,16 @@ Routine::WaitAwaiter Routine::promise_type::await_transform(WaitForSecondsRealti
     return Suspend(state);
 }
 Routine::WaitAwaiter Routine::promise_type::await_transform(WaitUntil w) {
-    if (state && !state->stopRequested) Scheduler::Current().WaitPredicate(state, std::move(w.predicate), false);
+    if (state && !state->stopRequested)
+        Scheduler::Current().WaitPredicate(state, std::move(w.predicate), false);
     return Suspend(state);
 }
 Routine::WaitAwaiter Routine::promise_type::await_transform(WaitWhile w) {
-    if (state && !state->stopRequested) Scheduler::Current().WaitPredicate(state, std::move(w.predicate), true);
+    if (state && !state->stopRequested)
+        Scheduler::Current().WaitPredicate(state, std::move(w.predicate), true);
     return Suspend(state);
 }
 
-bool Coroutine::Running() const { return Scheduler::Current().Running(*this); }
+bool Coroutine::Running() const {
+    return Scheduler::Current().Running(*this);
+}

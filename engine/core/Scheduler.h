@@ -16,16 +16,26 @@ class Behaviour;
 
 namespace engine::detail {
 
-enum class WaitKind : std::uint8_t { None, Frame, Fixed, EndOfFrame, Time, Realtime, Predicate, Never, Nested };
+enum class WaitKind : std::uint8_t {
+    None,
+    Frame,
+    Fixed,
+    EndOfFrame,
+    Time,
+    Realtime,
+    Predicate,
+    Never,
+    Nested
+};
 
 struct RoutineState {
     Routine::Handle         root;
-    std::coroutine_handle<> leaf;        // the innermost running routine
+    std::coroutine_handle<> leaf;  // the innermost running routine
     Behaviour*              owner = nullptr;
-    std::string             name;        // set when started by method name
-    std::uint32_t           token = 1;   // moves on at every wait and at the end
+    std::string             name;            // set when started by method name
+    std::uint32_t           token      = 1;  // moves on at every wait and at the end
     std::uint32_t           generation = 1;  // moves on when the state is reused
-    WaitKind                wait  = WaitKind::None;
+    WaitKind                wait       = WaitKind::None;
     std::function<bool()>   predicate;
     bool                    predicateWhile = false;
     bool                    running        = false;
@@ -36,7 +46,7 @@ struct RoutineState {
 };
 
 class Scheduler {
-public:
+  public:
     Scheduler();
     ~Scheduler();
 
@@ -60,10 +70,10 @@ public:
     void ResumeTimeAndFrame();
     void ResumeEndOfFrame();
 
-    size_t Count() const { return live_; }
+    size_t            Count() const { return live_; }
     static Scheduler& Current();
 
-private:
+  private:
     struct Entry {
         RoutineState* state;
         std::uint32_t token;
@@ -73,9 +83,12 @@ private:
         std::uint64_t seq;
         RoutineState* state;
         std::uint32_t token;
-        bool operator>(const TimedEntry& o) const { return due != o.due ? due > o.due : seq > o.seq; }
+        bool          operator>(const TimedEntry& o) const {
+                     return due != o.due ? due > o.due : seq > o.seq;
+        }
     };
-    using TimeHeap = std::priority_queue<TimedEntry, std::vector<TimedEntry>, std::greater<TimedEntry>>;
+    using TimeHeap =
+        std::priority_queue<TimedEntry, std::vector<TimedEntry>, std::greater<TimedEntry>>;
 
     RoutineState* Allocate();
     void          Free(RoutineState* s);

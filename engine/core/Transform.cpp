@@ -38,18 +38,47 @@ void Transform::UpdateWorld() const {
     dirty_ = false;
 }
 
-Vector3    Transform::position() const { UpdateWorld(); return worldPosition_; }
-Quaternion Transform::rotation() const { UpdateWorld(); return worldRotation_; }
-Vector3    Transform::lossyScale() const { UpdateWorld(); return worldScale_; }
-Vector3    Transform::eulerAngles() const { return Quat::EulerAngles(rotation()); }
-Vector3    Transform::localEulerAngles() const { return Quat::EulerAngles(localRotation_); }
-Matrix4x4  Transform::localToWorldMatrix() const { UpdateWorld(); return worldMatrix_; }
-Matrix4x4  Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Vector3 Transform::position() const {
+    UpdateWorld();
+    return worldPosition_;
+}
+Quaternion Transform::rotation() const {
+    UpdateWorld();
+    return worldRotation_;
+}
+Vector3 Transform::lossyScale() const {
+    UpdateWorld();
+    return worldScale_;
+}
+Vector3 Transform::eulerAngles() const {
+    return Quat::EulerAngles(rotation());
+}
+Vector3 Transform::localEulerAngles() const {
+    return Quat::EulerAngles(localRotation_);
+}
+Matrix4x4 Transform::localToWorldMatrix() const {
+    UpdateWorld();
+    return worldMatrix_;
+}
+Matrix4x4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
-void Transform::SetLocalPosition(Vector3 p) { localPosition_ = p; MarkDirty(); }
-void Transform::SetLocalRotation(Quaternion r) { localRotation_ = glm::normalize(r); MarkDirty(); }
-void Transform::SetLocalScale(Vector3 s) { localScale_ = s; MarkDirty(); }
-void Transform::SetLocalEulerAngles(Vector3 d) { SetLocalRotation(Quat::Euler(d)); }
+void Transform::SetLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    MarkDirty();
+}
+void Transform::SetLocalRotation(Quaternion r) {
+    localRotation_ = glm::normalize(r);
+    MarkDirty();
+}
+void Transform::SetLocalScale(Vector3 s) {
+    localScale_ = s;
+    MarkDirty();
+}
+void Transform::SetLocalEulerAngles(Vector3 d) {
+    SetLocalRotation(Quat::Euler(d));
+}
 
 void Transform::SetPosition(Vector3 p) {
     if (parent_) p = parent_->InverseTransformPoint(p);
@@ -61,7 +90,9 @@ void Transform::SetRotation(Quaternion r) {
     SetLocalRotation(r);
 }
 
-void Transform::SetEulerAngles(Vector3 d) { SetRotation(Quat::Euler(d)); }
+void Transform::SetEulerAngles(Vector3 d) {
+    SetRotation(Quat::Euler(d));
+}
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion r) {
     SetPosition(p);
@@ -77,13 +108,17 @@ void Transform::Translate(Vector3 delta, Space relativeTo) {
 
 void Transform::Rotate(Vector3 eulerDegrees, Space relativeTo) {
     const Quaternion q = Quat::Euler(eulerDegrees);
-    if (relativeTo == Space::Self) SetLocalRotation(localRotation_ * q);
-    else SetRotation(q * rotation());
+    if (relativeTo == Space::Self)
+        SetLocalRotation(localRotation_ * q);
+    else
+        SetRotation(q * rotation());
 }
 
 void Transform::Rotate(Vector3 axis, float degrees, Space relativeTo) {
-    if (relativeTo == Space::Self) SetLocalRotation(localRotation_ * Quat::AngleAxis(degrees, axis));
-    else SetRotation(Quat::AngleAxis(degrees, axis) * rotation());
+    if (relativeTo == Space::Self)
+        SetLocalRotation(localRotation_ * Quat::AngleAxis(degrees, axis));
+    else
+        SetRotation(Quat::AngleAxis(degrees, axis) * rotation());
 }
 
 void Transform::RotateAround(Vector3 point, Vector3 axis, float degrees) {
@@ -104,7 +139,9 @@ Vector3 Transform::TransformPoint(Vector3 p) const {
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {
     return Vector3(worldToLocalMatrix() * Vector4(p, 1.0f));
 }
-Vector3 Transform::TransformDirection(Vector3 d) const { return Quat::Rotate(rotation(), d); }
+Vector3 Transform::TransformDirection(Vector3 d) const {
+    return Quat::Rotate(rotation(), d);
+}
 Vector3 Transform::InverseTransformDirection(Vector3 d) const {
     return Quat::Rotate(Quat::Inverse(rotation()), d);
 }
@@ -143,8 +180,10 @@ void Transform::Unlink() {
 
 void Transform::Link(Transform* p, int index) {
     parent_ = p;
-    if (index < 0 || static_cast<size_t>(index) >= p->children_.size()) p->children_.push_back(this);
-    else p->children_.insert(p->children_.begin() + index, this);
+    if (index < 0 || static_cast<size_t>(index) >= p->children_.size())
+        p->children_.push_back(this);
+    else
+        p->children_.insert(p->children_.begin() + index, this);
 }
 
 void Transform::SetParent(const Ref<Transform>& newParent, bool worldPositionStays) {
@@ -153,20 +192,23 @@ void Transform::SetParent(const Ref<Transform>& newParent, bool worldPositionSta
     if (p && p->IsDestroyed()) p = nullptr;
     if (p == parent_) return;
     if (p && p->IsChildOf(*this)) {
-        Log::Error("SetParent: '{}' cannot become a child of its own descendant '{}'", name(), p->name());
+        Log::Error("SetParent: '{}' cannot become a child of its own descendant '{}'", name(),
+                   p->name());
         return;
     }
     GameObject& go = Owner();
     if (go.IsTemplate()) return;
-    const Vector3    wp = position();
-    const Quaternion wr = rotation();
-    const Vector3    ws = lossyScale();
-    const bool       wasActive = go.activeInHierarchy();
-    engine::detail::World& w = engine::detail::World::Get();
+    const Vector3          wp        = position();
+    const Quaternion       wr        = rotation();
+    const Vector3          ws        = lossyScale();
+    const bool             wasActive = go.activeInHierarchy();
+    engine::detail::World& w         = engine::detail::World::Get();
 
     Ref<GameObject> hold(&go);
-    if (parent_) Unlink();
-    else w.RemoveRoot(go);
+    if (parent_)
+        Unlink();
+    else
+        w.RemoveRoot(go);
     if (p) {
         Link(p);
         go.scene_ = p->Owner().scene_;
@@ -178,14 +220,16 @@ void Transform::SetParent(const Ref<Transform>& newParent, bool worldPositionSta
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
-        const Vector3 ps = p ? p->lossyScale() : Vector3(1, 1, 1);
+        const Vector3 ps  = p ? p->lossyScale() : Vector3(1, 1, 1);
         auto          div = [](float a, float b) { return b != 0 ? a / b : a; };
         SetLocalScale(Vector3(div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)));
     }
     const bool nowActive = go.activeSelf() && (!p || p->Owner().activeInHierarchy());
     if (nowActive != wasActive) {
-        if (nowActive) w.Activate(go);
-        else w.Deactivate(go);
+        if (nowActive)
+            w.Activate(go);
+        else
+            w.Deactivate(go);
     }
 }
 
@@ -195,8 +239,8 @@ Ref<Transform> Transform::Find(std::string_view path) const {
     while (!path.empty()) {
         const size_t     slash = path.find('/');
         std::string_view part  = path.substr(0, slash);
-        path                   = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-        const Transform* next  = nullptr;
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        const Transform* next = nullptr;
         for (Transform* c : t->children_) {
             if (c->Owner().name == part) {
                 next = c;
@@ -253,4 +297,6 @@ void Transform::SetSiblingIndex(int index) {
     roots.insert(roots.begin() + static_cast<long>(at), hold);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}

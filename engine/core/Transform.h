@@ -12,12 +12,13 @@
 class Transform;
 namespace engine::detail {
 struct Cloner;
-Ref<GameObject> InstantiateImpl(const Ref<GameObject>&, Transform*, const Vector3*, const Quaternion*, bool);
+Ref<GameObject> InstantiateImpl(const Ref<GameObject>&, Transform*, const Vector3*,
+                                const Quaternion*, bool);
 }  // namespace engine::detail
 
 class Transform final : public Component {
     COMPONENT(Transform, Component)
-public:
+  public:
     Transform() = default;
     ~Transform() override;
 
@@ -56,13 +57,15 @@ public:
     void Rotate(Vector3 axis, float degrees, Space relativeTo = Space::Self);
     void RotateAround(Vector3 point, Vector3 axis, float degrees);
     void LookAt(Vector3 target, Vector3 worldUp = Vec3::up);
-    void LookAt(const Transform& target, Vector3 worldUp = Vec3::up) { LookAt(target.position(), worldUp); }
+    void LookAt(const Transform& target, Vector3 worldUp = Vec3::up) {
+        LookAt(target.position(), worldUp);
+    }
 
     Vector3 TransformPoint(Vector3 p) const;
     Vector3 InverseTransformPoint(Vector3 p) const;
-    Vector3 TransformDirection(Vector3 d) const;         // rotation only
+    Vector3 TransformDirection(Vector3 d) const;  // rotation only
     Vector3 InverseTransformDirection(Vector3 d) const;
-    Vector3 TransformVector(Vector3 v) const;            // rotation and scale
+    Vector3 TransformVector(Vector3 v) const;  // rotation and scale
     Vector3 InverseTransformVector(Vector3 v) const;
 
     // --- Hierarchy
@@ -84,13 +87,13 @@ public:
 
     bool hasChanged = true;
 
-private:
+  private:
     friend class GameObject;
     friend class engine::detail::World;
     friend struct engine::detail::Cloner;
     friend struct engine::detail::ObjectAccess;
-    friend Ref<GameObject> engine::detail::InstantiateImpl(const Ref<GameObject>&, Transform*, const Vector3*,
-                                                           const Quaternion*, bool);
+    friend Ref<GameObject> engine::detail::InstantiateImpl(const Ref<GameObject>&, Transform*,
+                                                           const Vector3*, const Quaternion*, bool);
 
     void MarkDirty();
     void UpdateWorld() const;

@@ -24,8 +24,20 @@
 class GameObject;
 
 enum class FieldKind {
-    Bool, Int, Float, String, Enum, Vector2, Vector3, Vector4, Quaternion, Color, Rect,
-    GameObjectRef, ComponentRef, List
+    Bool,
+    Int,
+    Float,
+    String,
+    Enum,
+    Vector2,
+    Vector3,
+    Vector4,
+    Quaternion,
+    Color,
+    Rect,
+    GameObjectRef,
+    ComponentRef,
+    List
 };
 
 // How the engine reaches one field of a component: its address, and for references and lists the
@@ -34,16 +46,16 @@ struct FieldInfo {
     std::string     name;
     FieldKind       kind        = FieldKind::Int;
     FieldKind       elementKind = FieldKind::Int;  // for lists
-    const TypeInfo* refType     = nullptr;          // for component references (and lists of them)
-    int             enumBytes   = 0;                // for enums (and lists of them)
+    const TypeInfo* refType     = nullptr;         // for component references (and lists of them)
+    int             enumBytes   = 0;               // for enums (and lists of them)
     std::function<void*(Component&)> address;
     // References: assign an object or component (false when its type does not fit); read it.
-    bool (*assignRef)(void* field, Object* target)  = nullptr;
-    Object* (*readRef)(void* field)                 = nullptr;
+    bool (*assignRef)(void* field, Object* target) = nullptr;
+    Object* (*readRef)(void* field)                = nullptr;
     // Lists: element count, resize, element address.
-    size_t (*listSize)(void* field)                 = nullptr;
-    void (*listResize)(void* field, size_t n)       = nullptr;
-    void* (*listElement)(void* field, size_t i)     = nullptr;
+    size_t (*listSize)(void* field)             = nullptr;
+    void (*listResize)(void* field, size_t n)   = nullptr;
+    void* (*listElement)(void* field, size_t i) = nullptr;
 };
 
 struct MethodInfo {
@@ -56,30 +68,30 @@ struct MethodInfo {
 };
 
 struct TypeInfo {
-    std::string     name;
-    const TypeInfo* base           = nullptr;
-    bool            isBehaviour    = false;
-    bool            hasFixedUpdate = false;
-    bool            hasUpdate      = false;
-    bool            hasLateUpdate  = false;
-    bool            hasOnGUI       = false;
-    int             executionOrder = 0;
-    bool            registered     = false;  // has a factory and a name in the registry
-    std::function<Component*()>                 create;
+    std::string                 name;
+    const TypeInfo*             base           = nullptr;
+    bool                        isBehaviour    = false;
+    bool                        hasFixedUpdate = false;
+    bool                        hasUpdate      = false;
+    bool                        hasLateUpdate  = false;
+    bool                        hasOnGUI       = false;
+    int                         executionOrder = 0;
+    bool                        registered     = false;  // has a factory and a name in the registry
+    std::function<Component*()> create;
     std::function<Component*(const Component&)> clone;  // copy of every field
     std::vector<FieldInfo>                      fields;
     std::unordered_map<std::string, MethodInfo> methods;
 
-    const FieldInfo*  FindField(std::string_view field) const;   // own, then the bases'
+    const FieldInfo*  FindField(std::string_view field) const;    // own, then the bases'
     const MethodInfo* FindMethod(std::string_view method) const;  // own, then the bases'
     bool              IsA(const TypeInfo& other) const;
 };
 
 class TypeRegistry {
-public:
-    static const TypeInfo* Find(std::string_view name);
+  public:
+    static const TypeInfo*              Find(std::string_view name);
     static std::vector<const TypeInfo*> All();
-    static void Add(TypeInfo& type);
+    static void                         Add(TypeInfo& type);
 };
 
 namespace engine::detail {
@@ -88,46 +100,67 @@ namespace engine::detail {
 struct TypeTraitsAccess {
     template <class T>
     static void Fill(TypeInfo& t) {
-        t.isBehaviour    = std::is_base_of_v<Behaviour, T>;
-        t.hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), decltype(&Component::FixedUpdate)>;
-        t.hasUpdate      = !std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>;
-        t.hasLateUpdate  = !std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>;
-        t.hasOnGUI       = !std::is_same_v<decltype(&T::OnGUI), decltype(&Component::OnGUI)>;
+        t.isBehaviour = std::is_base_of_v<Behaviour, T>;
+        t.hasFixedUpdate =
+            !std::is_same_v<decltype(&T::FixedUpdate), decltype(&Component::FixedUpdate)>;
+        t.hasUpdate = !std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>;
+        t.hasLateUpdate =
+            !std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>;
+        t.hasOnGUI = !std::is_same_v<decltype(&T::OnGUI), decltype(&Component::OnGUI)>;
     }
 };
 
 template <class T>
 struct FieldTraits;
 
-template <class T> struct IsRef : std::false_type {};
-template <class T> struct IsRef<Ref<T>> : std::true_type { using Target = T; };
-template <class T> struct IsVector : std::false_type {};
-template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type { using Element = T; };
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+    using Target = T;
+};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {
+    using Element = T;
+};
 
 template <class T>
 const TypeInfo& TypeOf();
 
 template <class F>
 void DescribeScalar(FieldInfo& f, FieldKind& kind) {
-    if constexpr (std::is_same_v<F, bool>) kind = FieldKind::Bool;
-    else if constexpr (std::is_same_v<F, int>) kind = FieldKind::Int;
-    else if constexpr (std::is_same_v<F, float>) kind = FieldKind::Float;
-    else if constexpr (std::is_same_v<F, std::string>) kind = FieldKind::String;
+    if constexpr (std::is_same_v<F, bool>)
+        kind = FieldKind::Bool;
+    else if constexpr (std::is_same_v<F, int>)
+        kind = FieldKind::Int;
+    else if constexpr (std::is_same_v<F, float>)
+        kind = FieldKind::Float;
+    else if constexpr (std::is_same_v<F, std::string>)
+        kind = FieldKind::String;
     else if constexpr (std::is_enum_v<F>) {
         kind        = FieldKind::Enum;
         f.enumBytes = sizeof(F);
-    } else if constexpr (std::is_same_v<F, Vector2>) kind = FieldKind::Vector2;
-    else if constexpr (std::is_same_v<F, Vector3>) kind = FieldKind::Vector3;
-    else if constexpr (std::is_same_v<F, Vector4>) kind = FieldKind::Vector4;
-    else if constexpr (std::is_same_v<F, Quaternion>) kind = FieldKind::Quaternion;
-    else if constexpr (std::is_same_v<F, Color>) kind = FieldKind::Color;
-    else if constexpr (std::is_same_v<F, Rect>) kind = FieldKind::Rect;
+    } else if constexpr (std::is_same_v<F, Vector2>)
+        kind = FieldKind::Vector2;
+    else if constexpr (std::is_same_v<F, Vector3>)
+        kind = FieldKind::Vector3;
+    else if constexpr (std::is_same_v<F, Vector4>)
+        kind = FieldKind::Vector4;
+    else if constexpr (std::is_same_v<F, Quaternion>)
+        kind = FieldKind::Quaternion;
+    else if constexpr (std::is_same_v<F, Color>)
+        kind = FieldKind::Color;
+    else if constexpr (std::is_same_v<F, Rect>)
+        kind = FieldKind::Rect;
     else if constexpr (IsRef<F>::value) {
         using Target = typename IsRef<F>::Target;
         if constexpr (std::is_same_v<Target, GameObject>) {
             kind = FieldKind::GameObjectRef;
         } else {
-            static_assert(std::is_base_of_v<Component, Target>, "a reference field targets an object or component");
+            static_assert(std::is_base_of_v<Component, Target>,
+                          "a reference field targets an object or component");
             kind      = FieldKind::ComponentRef;
             f.refType = &TypeOf<Target>();
         }
@@ -147,7 +180,7 @@ void DescribeScalar(FieldInfo& f, FieldKind& kind) {
 
 template <class T>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     template <class F>
@@ -218,7 +251,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     TypeInfo& info_;
 };
 
@@ -270,8 +303,8 @@ struct Registrar {
 
 #define ENGINE_CONCAT_INNER(a, b) a##b
 #define ENGINE_CONCAT(a, b) ENGINE_CONCAT_INNER(a, b)
-#define REGISTER_COMPONENT(Type)                                                        \
-    static void ENGINE_CONCAT(Describe_, Type)(TypeBuilder<Type> & type);               \
-    [[maybe_unused]] static const ::engine::detail::Registrar<Type> ENGINE_CONCAT(      \
-        registrar_, Type){&ENGINE_CONCAT(Describe_, Type)};                             \
+#define REGISTER_COMPONENT(Type)                                                   \
+    static void ENGINE_CONCAT(Describe_, Type)(TypeBuilder<Type> & type);          \
+    [[maybe_unused]] static const ::engine::detail::Registrar<Type> ENGINE_CONCAT( \
+        registrar_, Type){&ENGINE_CONCAT(Describe_, Type)};                        \
     static void ENGINE_CONCAT(Describe_, Type)([[maybe_unused]] TypeBuilder<Type> & type)

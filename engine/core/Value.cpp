@@ -11,11 +11,14 @@ std::string Value::ToString() const {
         std::string operator()(int i) const { return std::to_string(i); }
         std::string operator()(float f) const { return fmt::format("{}", f); }
         std::string operator()(const std::string& s) const { return s; }
-        std::string operator()(const Vector3& v) const { return fmt::format("({}, {}, {})", v.x, v.y, v.z); }
+        std::string operator()(const Vector3& v) const {
+            return fmt::format("({}, {}, {})", v.x, v.y, v.z);
+        }
         std::string operator()(const Ref<Object>& r) const {
             if (!r) return "null";
             if (auto* g = dynamic_cast<GameObject*>(r.get())) return "'" + g->name + "'";
-            if (auto* c = dynamic_cast<Component*>(r.get())) return std::string(c->TypeName()) + " on '" + c->name() + "'";
+            if (auto* c = dynamic_cast<Component*>(r.get()))
+                return std::string(c->TypeName()) + " on '" + c->name() + "'";
             return "object";
         }
     };

@@ -11,8 +11,9 @@
 #include "engine/math/MathTypes.h"
 
 class Value {
-public:
-    using Storage = std::variant<std::monostate, bool, int, float, std::string, Vector3, Ref<Object>>;
+  public:
+    using Storage =
+        std::variant<std::monostate, bool, int, float, std::string, Vector3, Ref<Object>>;
 
     Value() = default;
     Value(bool v) : v_(v) {}
@@ -25,7 +26,7 @@ public:
     template <class T, class = std::enable_if_t<std::is_base_of_v<Object, T>>>
     Value(const Ref<T>& r) : v_(Ref<Object>(r)) {}
 
-    bool Empty() const { return std::holds_alternative<std::monostate>(v_); }
+    bool           Empty() const { return std::holds_alternative<std::monostate>(v_); }
     const Storage& Get() const { return v_; }
 
     // The value as a T, when it converts; nullopt otherwise.
@@ -34,7 +35,7 @@ public:
 
     std::string ToString() const;
 
-private:
+  private:
     Storage v_;
 };
 
@@ -46,9 +47,12 @@ std::optional<T> Value::As() const {
         if (auto* b = std::get_if<bool>(&v_)) return static_cast<D>(*b);
         if (auto* i = std::get_if<int>(&v_)) return static_cast<D>(*i);
         if (auto* f = std::get_if<float>(&v_)) {
-            if constexpr (std::is_same_v<D, float>) return *f;
-            else if constexpr (std::is_same_v<D, bool>) return *f != 0;
-            else return static_cast<D>(static_cast<int>(*f));
+            if constexpr (std::is_same_v<D, float>)
+                return *f;
+            else if constexpr (std::is_same_v<D, bool>)
+                return *f != 0;
+            else
+                return static_cast<D>(static_cast<int>(*f));
         }
         return std::nullopt;
     } else if constexpr (std::is_same_v<D, std::string>) {
@@ -58,7 +62,8 @@ std::optional<T> Value::As() const {
         if (auto* v = std::get_if<Vector3>(&v_)) return *v;
         return std::nullopt;
     } else if constexpr (requires { typename D::element_type; }) {
-        if (auto* r = std::get_if<Ref<Object>>(&v_)) return r->template As<typename D::element_type>();
+        if (auto* r = std::get_if<Ref<Object>>(&v_))
+            return r->template As<typename D::element_type>();
         return std::nullopt;
     } else {
         static_assert(sizeof(D) == 0, "unsupported message argument type");

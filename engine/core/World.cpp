@@ -104,7 +104,8 @@ void World::OnComponentAdded(GameObject& go, Component& c) {
 void World::SetBehaviourEnabled(Behaviour& b, bool on) {
     if (b.enabled_ == on) return;
     b.enabled_ = on;
-    if (b.IsDestroyed() || !b.gameObject_ || !b.gameObject_->activeInHierarchy_ || !b.awoken_) return;
+    if (b.IsDestroyed() || !b.gameObject_ || !b.gameObject_->activeInHierarchy_ || !b.awoken_)
+        return;
     if (on && !b.live_) {
         b.live_ = true;
         Guarded(b, "OnEnable", [&] { b.OnEnable(); });
@@ -125,10 +126,12 @@ void World::Enroll(Behaviour& b) {
     }
 }
 
-void World::Unenroll(Behaviour& b) { RemoveFromLists(b); }
+void World::Unenroll(Behaviour& b) {
+    RemoveFromLists(b);
+}
 
 void World::AddToLists(Behaviour& b) {
-    const TypeInfo& t       = b.Type();
+    const TypeInfo& t      = b.Type();
     const bool      has[4] = {t.hasFixedUpdate, t.hasUpdate, t.hasLateUpdate, t.hasOnGUI};
     for (int k = 0; k < kCallbackKinds; ++k) {
         if (!has[k] || b.slots_[k] >= 0) continue;
@@ -141,10 +144,10 @@ void World::AddToLists(Behaviour& b) {
 void World::RemoveFromLists(Behaviour& b) {
     for (int k = 0; k < kCallbackKinds; ++k) {
         if (b.slots_[k] < 0) continue;
-        auto& bucket                          = lists_[k].buckets[b.Type().executionOrder];
+        auto& bucket                             = lists_[k].buckets[b.Type().executionOrder];
         bucket[static_cast<size_t>(b.slots_[k])] = nullptr;
-        b.slots_[k]                           = -1;
-        lists_[k].holes                       = true;
+        b.slots_[k]                              = -1;
+        lists_[k].holes                          = true;
     }
 }
 
@@ -205,11 +208,20 @@ void CallAll(std::vector<Behaviour*>& bucket, const char* name) {
 void World::Dispatch(CallbackKind kind) {
     for (auto& [order, bucket] : lists_[kind].buckets) {
         switch (kind) {
-            case kFixedUpdate: CallAll<&Component::FixedUpdate>(bucket, "FixedUpdate"); break;
-            case kUpdate: CallAll<&Component::Update>(bucket, "Update"); break;
-            case kLateUpdate: CallAll<&Component::LateUpdate>(bucket, "LateUpdate"); break;
-            case kOnGUI: CallAll<&Component::OnGUI>(bucket, "OnGUI"); break;
-            default: break;
+            case kFixedUpdate:
+                CallAll<&Component::FixedUpdate>(bucket, "FixedUpdate");
+                break;
+            case kUpdate:
+                CallAll<&Component::Update>(bucket, "Update");
+                break;
+            case kLateUpdate:
+                CallAll<&Component::LateUpdate>(bucket, "LateUpdate");
+                break;
+            case kOnGUI:
+                CallAll<&Component::OnGUI>(bucket, "OnGUI");
+                break;
+            default:
+                break;
         }
     }
 }
@@ -237,7 +249,8 @@ void World::ProcessDestroyQueue() {
     std::vector<DestroyRequest> later;
     for (auto& r : destroyQueue_) {
         if (r.object.get()->IsDestroyed()) continue;
-        if (static_cast<float>(r.due) != ObjectAccess::DestroyAt(*r.object.get())) continue;  // superseded
+        if (static_cast<float>(r.due) != ObjectAccess::DestroyAt(*r.object.get()))
+            continue;  // superseded
         (r.due <= gameTime ? due : later).push_back(std::move(r));
     }
     destroyQueue_ = std::move(later);
@@ -266,10 +279,11 @@ void ReleaseDeadRefs(Component& c) {
         for (const FieldInfo& f : t->fields) {
             if (f.kind == FieldKind::GameObjectRef || f.kind == FieldKind::ComponentRef) {
                 dead(f, f.address(c));
-            } else if (f.kind == FieldKind::List &&
-                       (f.elementKind == FieldKind::GameObjectRef || f.elementKind == FieldKind::ComponentRef)) {
+            } else if (f.kind == FieldKind::List && (f.elementKind == FieldKind::GameObjectRef ||
+                                                     f.elementKind == FieldKind::ComponentRef)) {
                 void* list = f.address(c);
-                for (size_t i = 0, n = f.listSize(list); i < n; ++i) dead(f, f.listElement(list, i));
+                for (size_t i = 0, n = f.listSize(list); i < n; ++i)
+                    dead(f, f.listElement(list, i));
             }
         }
     }
@@ -333,7 +347,7 @@ void World::DestroyTree(GameObject& root) {
         g->transform_->children_.clear();
         g->transform_ = nullptr;
         g->components_.clear();
-        g->scene_ = nullptr;
+        g->scene_             = nullptr;
         g->activeInHierarchy_ = false;
         ObjectAccess::MarkDestroyed(*g);
         g->self_ = nullptr;
@@ -393,7 +407,8 @@ void World::CancelInvoke(const Behaviour& b, std::string_view method, bool all) 
 
 bool World::IsInvoking(const Behaviour& b, std::string_view method, bool any) const {
     for (auto& inv : invocations_) {
-        if (!inv.cancelled && inv.target.get() == &b && (any || inv.method->name == method)) return true;
+        if (!inv.cancelled && inv.target.get() == &b && (any || inv.method->name == method))
+            return true;
     }
     return false;
 }

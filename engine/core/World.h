@@ -8,12 +8,18 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Scheduler.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Scheduler.h"
 
 namespace engine::detail {
 
-enum CallbackKind : int { kFixedUpdate = 0, kUpdate = 1, kLateUpdate = 2, kOnGUI = 3, kCallbackKinds = 4 };
+enum CallbackKind : int {
+    kFixedUpdate   = 0,
+    kUpdate        = 1,
+    kLateUpdate    = 2,
+    kOnGUI         = 3,
+    kCallbackKinds = 4
+};
 
 // One per-frame callback list, in buckets by execution order. Removal leaves a hole that is
 // compacted after the frame, so a list can change while it is being called.
@@ -24,10 +30,10 @@ struct CallbackList {
 
 struct Invocation {
     Ref<Behaviour>    target;
-    const MethodInfo* method = nullptr;
-    double            due    = 0;
-    double            rate   = 0;  // > 0 for a repeating invocation
-    std::uint64_t     seq    = 0;
+    const MethodInfo* method    = nullptr;
+    double            due       = 0;
+    double            rate      = 0;  // > 0 for a repeating invocation
+    std::uint64_t     seq       = 0;
     bool              cancelled = false;
 };
 
@@ -37,20 +43,20 @@ struct DestroyRequest {
 };
 
 class World {
-public:
+  public:
     static World& Get();
 
     // --- Scenes
-    Scene                                  active;
-    Scene                                  persistent;  // objects that survive scene loads
-    std::string                            pendingScene;
+    Scene       active;
+    Scene       persistent;  // objects that survive scene loads
+    std::string pendingScene;
     std::unordered_map<std::string, Ref<GameObject>> prefabs;  // templates by resource name
-    std::vector<std::function<void()>>     startupHooks;
-    bool                                   booted = false;
+    std::vector<std::function<void()>>               startupHooks;
+    bool                                             booted = false;
 
     // --- Clock (double precision; Time exposes floats)
     double gameTime = 0, unscaledTime = 0, fixedTime = 0;
-    float  frameTime = 1.0f / 60.0f;
+    float  frameTime     = 1.0f / 60.0f;
     bool   quitRequested = false;
 
     // --- Lifecycle
@@ -83,7 +89,7 @@ public:
     Scheduler scheduler;
     int       nextInstanceId = 1;
 
-private:
+  private:
     void Enroll(Behaviour& b);
     void Unenroll(Behaviour& b);
     void AddToLists(Behaviour& b);
@@ -92,11 +98,11 @@ private:
     void DestroyComponent(Component& c);
     void Wake(GameObject& go);
 
-    CallbackList                 lists_[kCallbackKinds];
-    std::vector<Ref<Behaviour>>  startQueue_;
-    std::vector<DestroyRequest>  destroyQueue_;
-    std::vector<Invocation>      invocations_;
-    std::uint64_t                invokeSeq_ = 0;
+    CallbackList                lists_[kCallbackKinds];
+    std::vector<Ref<Behaviour>> startQueue_;
+    std::vector<DestroyRequest> destroyQueue_;
+    std::vector<Invocation>     invocations_;
+    std::uint64_t               invokeSeq_ = 0;
 };
 
 // Calls f, catching and logging any exception with the component and callback names.
@@ -112,13 +118,15 @@ void Guarded(const Component& c, std::string_view callback, F&& f) {
     }
 }
 
-inline std::vector<Ref<GameObject>>& SceneRoots(Scene& s) { return s.roots_; }
+inline std::vector<Ref<GameObject>>& SceneRoots(Scene& s) {
+    return s.roots_;
+}
 
 struct ObjectAccess {
-    static void   MarkDestroyed(Object& o) { o.destroyed_ = true; }
-    static float& DestroyAt(Object& o) { return o.destroyAt_; }
-    static void   SetActiveSelf(GameObject& go, bool on) { go.activeSelf_ = on; }
-    static void   SetEnabledFlag(Behaviour& b, bool on) { b.enabled_ = on; }
+    static void       MarkDestroyed(Object& o) { o.destroyed_ = true; }
+    static float&     DestroyAt(Object& o) { return o.destroyAt_; }
+    static void       SetActiveSelf(GameObject& go, bool on) { go.activeSelf_ = on; }
+    static void       SetEnabledFlag(Behaviour& b, bool on) { b.enabled_ = on; }
     static Component* AttachNew(GameObject& go, const TypeInfo& type) {
         Component* c = type.create();
         go.Attach(c, type);

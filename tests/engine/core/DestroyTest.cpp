@@ -7,13 +7,13 @@ namespace {
 
 class Singleton : public Behaviour {
     COMPONENT(Singleton, Behaviour)
-public:
+  public:
     static inline Ref<Singleton> instance;
     int                          score     = 0;
     bool                         destroyed = false;
     Routine                      Wait() { co_await NextFrame{}; }
 
-protected:
+  protected:
     void Awake() override { instance = this; }
     void OnDestroy() override { destroyed = true; }
 };
@@ -23,7 +23,7 @@ class DestroyTest : public EngineTest {};
 TEST_F(DestroyTest, DestructionWaitsForTheEndOfTheFrame) {
     struct Killer : Behaviour {
         COMPONENT(Killer, Behaviour)
-    public:
+      public:
         Ref<GameObject> victim;
         bool            aliveAfterDestroy = false;
         void            Update() override {
@@ -57,7 +57,8 @@ TEST_F(DestroyTest, HandlesTestFalseButFieldsStayReadable) {
     // Engine access through them raises.
     EXPECT_THROW(Singleton::instance->gameObject(), MissingReference);
     EXPECT_THROW(Singleton::instance->transform(), MissingReference);
-    EXPECT_THROW(Singleton::instance->StartCoroutine(Singleton::instance->Wait()), MissingReference);
+    EXPECT_THROW(Singleton::instance->StartCoroutine(Singleton::instance->Wait()),
+                 MissingReference);
     EXPECT_THROW(Singleton::instance->Invoke("x", 1), MissingReference);
     EXPECT_THROW(go->transform(), MissingReference);
     EXPECT_THROW(go->AddComponent<Singleton>(), MissingReference);

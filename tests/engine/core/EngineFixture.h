@@ -13,7 +13,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Log::SetStandardSink(false);
         PlayerPrefs::UseMemory();

@@ -8,13 +8,13 @@ namespace {
 
 class Tracer : public Behaviour {
     COMPONENT(Tracer, Behaviour)
-public:
-    int  updates   = 0;
-    int  valueSeen = -1;
-    int  value     = 0;
+  public:
+    int  updates       = 0;
+    int  valueSeen     = -1;
+    int  value         = 0;
     bool throwInUpdate = false;
 
-protected:
+  protected:
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
     void Start() override {
@@ -28,7 +28,7 @@ protected:
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }
 
-private:
+  private:
     void Note(const char* what) { Trace().push_back(gameObject()->name + ":" + what); }
 };
 
@@ -37,7 +37,7 @@ class Silent : public Behaviour {
 };
 
 class LifecycleTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         Trace().clear();
@@ -69,7 +69,8 @@ TEST_F(LifecycleTest, InactiveObjectsWakeOnFirstActivationOnly) {
     EXPECT_EQ(Trace(), (std::vector<std::string>{"c:Awake", "c:OnEnable"}));
     parent->SetActive(false);
     parent->SetActive(true);
-    EXPECT_EQ(Trace(), (std::vector<std::string>{"c:Awake", "c:OnEnable", "c:OnDisable", "c:OnEnable"}));
+    EXPECT_EQ(Trace(),
+              (std::vector<std::string>{"c:Awake", "c:OnEnable", "c:OnDisable", "c:OnEnable"}));
     Engine::Step();
     EXPECT_EQ(Trace().back(), "c:Start");
 }
@@ -111,7 +112,7 @@ TEST_F(LifecycleTest, OnlyTypesThatOverrideUpdateAreCalledPerFrame) {
 TEST_F(LifecycleTest, FixedStepsFollowGameTimeAndStopAtTimeScaleZero) {
     struct Counter : Behaviour {
         COMPONENT(Counter, Behaviour)
-    public:
+      public:
         int   steps = 0;
         float dt    = 0;
         void  FixedUpdate() override {

@@ -8,14 +8,14 @@ namespace {
 
 class Receiver : public Behaviour {
     COMPONENT(Receiver, Behaviour)
-public:
+  public:
     std::vector<std::string> calls;
     float                    damage = 0;
 
-    void Ping() { calls.push_back("Ping@" + std::to_string(Time::frameCount())); }
-    void Die() { calls.push_back("Die"); }
-    void ApplyDamage(float d) { damage += d; }
-    void Rename(std::string n) { calls.push_back("Rename " + n); }
+    void    Ping() { calls.push_back("Ping@" + std::to_string(Time::frameCount())); }
+    void    Die() { calls.push_back("Die"); }
+    void    ApplyDamage(float d) { damage += d; }
+    void    Rename(std::string n) { calls.push_back("Rename " + n); }
     Routine Later() {
         co_await NextFrame{};
         calls.push_back("Later");
@@ -31,15 +31,16 @@ REGISTER_COMPONENT(Receiver) {
 }
 
 class MessagesTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         go = GameObject::Create("target");
         r  = go->AddComponent<Receiver>();
     }
     int Count(const std::string& prefix) const {
-        return static_cast<int>(std::count_if(r->calls.begin(), r->calls.end(),
-                                              [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
+        return static_cast<int>(
+            std::count_if(r->calls.begin(), r->calls.end(),
+                          [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
     }
     Ref<GameObject> go;
     Ref<Receiver>   r;
@@ -126,14 +127,14 @@ TEST_F(MessagesTest, UpwardsBroadcastAndInactiveObjects) {
 
 TEST(EventTest, HandlersAddedAndRemovedWhileRaising) {
     Event<int> e;
-    int        sum = 0;
+    int        sum    = 0;
     int        second = 0;
     int        first  = e.Add([&](int v) {
         sum += v;
-        e.Remove(second);                        // removed: not called in this raise
+        e.Remove(second);                       // removed: not called in this raise
         e.Add([&](int w) { sum += 100 * w; });  // added: waits for the next raise
     });
-    second = e.Add([&](int v) { sum += 10 * v; });
+    second            = e.Add([&](int v) { sum += 10 * v; });
     e.Raise(1);
     EXPECT_EQ(sum, 1);
     e.Remove(first);

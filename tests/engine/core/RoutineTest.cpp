@@ -10,7 +10,7 @@ namespace {
 
 class Runner : public Behaviour {
     COMPONENT(Runner, Behaviour)
-public:
+  public:
     std::vector<std::string> steps;
 
     Routine Seconds(float s) {
@@ -60,10 +60,12 @@ public:
     }
 };
 
-REGISTER_COMPONENT(Runner) { type.Method("Forever", &Runner::Forever).Method("Seconds", &Runner::Seconds); }
+REGISTER_COMPONENT(Runner) {
+    type.Method("Forever", &Runner::Forever).Method("Seconds", &Runner::Seconds);
+}
 
 class RoutineTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         go = GameObject::Create("runner");
@@ -100,7 +102,8 @@ TEST_F(RoutineTest, NestedRoutineResumesItsCaller) {
     EXPECT_EQ(r->steps, (std::vector<std::string>{"outer begin", "inner begin"}));
     EXPECT_TRUE(c.Running());
     Engine::RunFor(0.6f);
-    EXPECT_EQ(r->steps, (std::vector<std::string>{"outer begin", "inner begin", "inner end", "outer end"}));
+    EXPECT_EQ(r->steps,
+              (std::vector<std::string>{"outer begin", "inner begin", "inner end", "outer end"}));
     EXPECT_FALSE(c.Running());
 }
 
@@ -145,7 +148,8 @@ TEST_F(RoutineTest, NoneStartsOnAnInactiveObject) {
     Coroutine c = r->StartCoroutine(r->Seconds(1));
     EXPECT_FALSE(c.Running());
     EXPECT_TRUE(r->steps.empty());
-    EXPECT_TRUE(log.Contains("Coroutine couldn't be started because the game object 'runner' is inactive!"));
+    EXPECT_TRUE(log.Contains(
+        "Coroutine couldn't be started because the game object 'runner' is inactive!"));
 }
 
 TEST_F(RoutineTest, InfiniteAndNaNWaitsNeverResume) {

@@ -12,18 +12,18 @@ namespace {
 
 class Probe : public Behaviour {
     COMPONENT(Probe, Behaviour)
-public:
-    int             health = 100;
-    float           speed  = 1.5f;
-    std::string     label;
-    Vector3         offset{0, 0, 0};
-    Color           tint;
-    Ref<GameObject> target;
-    Ref<Probe>      buddy;
+  public:
+    int                          health = 100;
+    float                        speed  = 1.5f;
+    std::string                  label;
+    Vector3                      offset{0, 0, 0};
+    Color                        tint;
+    Ref<GameObject>              target;
+    Ref<Probe>                   buddy;
     std::vector<Ref<GameObject>> points;
-    static inline Ref<Probe> last;
+    static inline Ref<Probe>     last;
 
-protected:
+  protected:
     void Awake() override {
         Trace().push_back(gameObject()->name + ":Awake");
         last = this;
@@ -44,11 +44,11 @@ REGISTER_COMPONENT(Probe) {
 
 class Loader : public Behaviour {
     COMPONENT(Loader, Behaviour)
-public:
+  public:
     std::vector<std::string> next;  // requested in this order within one frame
     bool                     codeWentOn = false;
 
-protected:
+  protected:
     void Update() override {
         if (next.empty()) return;
         for (const std::string& n : next) SceneManager::LoadScene(n);
@@ -60,7 +60,7 @@ protected:
 REGISTER_COMPONENT(Loader) {}
 
 class SceneTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         Trace().clear();
@@ -93,12 +93,15 @@ TEST_F(SceneTest, EveryObjectWakesInDocumentOrderBeforeAnyStarts) {
     ASSERT_TRUE(Engine::Boot("One"));
     EXPECT_EQ(Trace(), (std::vector<std::string>{"a:Awake", "a1:Awake", "b:Awake"}));
     Engine::Step();
-    EXPECT_EQ(Trace(), (std::vector<std::string>{"a:Awake", "a1:Awake", "b:Awake", "a:Start", "a1:Start", "b:Start"}));
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"a:Awake", "a1:Awake", "b:Awake", "a:Start",
+                                                 "a1:Start", "b:Start"}));
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "One");
 }
 
 TEST_F(SceneTest, FieldsAndReferencesFromTheDocument) {
-    Write("Prefabs/Crate", R"({"objects": [{"name": "Crate", "components": [{"type": "Probe", "fields": {"health": 5}}]}]})");
+    Write(
+        "Prefabs/Crate",
+        R"({"objects": [{"name": "Crate", "components": [{"type": "Probe", "fields": {"health": 5}}]}]})");
     Write("Scenes/Refs", R"({"objects": [
         {"id": 1, "name": "player", "tag": "Player", "layer": 11,
          "transform": {"position": [1, 2, 3], "rotation": [0, 90, 0]},
@@ -139,9 +142,12 @@ TEST_F(SceneTest, MalformedValuesAreLoggedWithFileObjectAndFieldAndLoadingGoesOn
         {"name": "q", "layer": 40}]})");
     LogCapture log;
     ASSERT_TRUE(Engine::Boot("Bad"));
-    EXPECT_TRUE(log.Contains("Scenes/Bad: object 'p', component Probe, field 'health': expected a int"));
-    EXPECT_TRUE(log.Contains("Scenes/Bad: object 'p', component Probe, field 'nope': no such field on Probe"));
-    EXPECT_TRUE(log.Contains("Scenes/Bad: object 'p', component NoSuchType: unknown component type"));
+    EXPECT_TRUE(
+        log.Contains("Scenes/Bad: object 'p', component Probe, field 'health': expected a int"));
+    EXPECT_TRUE(log.Contains(
+        "Scenes/Bad: object 'p', component Probe, field 'nope': no such field on Probe"));
+    EXPECT_TRUE(
+        log.Contains("Scenes/Bad: object 'p', component NoSuchType: unknown component type"));
     EXPECT_TRUE(log.Contains("object 'q': \"layer\" must be a whole number from 0 to 31"));
     Ref<Probe> p = GameObject::Find("p")->GetComponent<Probe>();
     EXPECT_EQ(p->health, 100);  // the default stays
@@ -161,14 +167,15 @@ TEST_F(SceneTest, MalformedValuesAreLoggedWithFileObjectAndFieldAndLoadingGoesOn
 TEST_F(SceneTest, LoadHappensAtTheEndOfTheFrameAndSurvivorsStay) {
     Write("Scenes/First", R"({"objects": [{"name": "loader", "components": [{"type": "Loader"}]},
                                           {"name": "keeper", "components": [{"type": "Probe"}]}]})");
-    Write("Scenes/Second", R"({"objects": [{"name": "fresh", "components": [{"type": "Probe"}]}]})");
+    Write("Scenes/Second",
+          R"({"objects": [{"name": "fresh", "components": [{"type": "Probe"}]}]})");
     Write("Scenes/Third", R"({"objects": []})");
     ASSERT_TRUE(Engine::Boot("First"));
     Ref<GameObject> keeper = GameObject::Find("keeper");
     DontDestroyOnLoad(keeper);
-    Ref<Loader> loader = GameObject::Find("loader")->GetComponent<Loader>();
+    Ref<Loader>     loader       = GameObject::Find("loader")->GetComponent<Loader>();
     Ref<GameObject> loaderObject = loader->gameObject();
-    loader->next = {"Second", "Third"};  // the last request of the frame wins
+    loader->next                 = {"Second", "Third"};  // the last request of the frame wins
     Engine::Step();
     EXPECT_TRUE(loader->codeWentOn);
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "Third");
@@ -184,7 +191,8 @@ TEST_F(SceneTest, LoadHappensAtTheEndOfTheFrameAndSurvivorsStay) {
 }
 
 TEST_F(SceneTest, PrefabInstancesWithOverrides) {
-    Write("Prefabs/Soldier", R"({"objects": [{"name": "Soldier", "components": [{"type": "Probe", "id": 1}],
+    Write("Prefabs/Soldier",
+          R"({"objects": [{"name": "Soldier", "components": [{"type": "Probe", "id": 1}],
         "children": [{"name": "Gun", "components": [{"type": "Probe", "fields": {"buddy": {"ref": 1}}}]}]}]})");
     Write("Scenes/Army", R"({"objects": [
         {"prefab": "Prefabs/Soldier", "id": 5, "name": "S1", "transform": {"position": [3, 0, 0]},
@@ -197,7 +205,8 @@ TEST_F(SceneTest, PrefabInstancesWithOverrides) {
     ASSERT_TRUE(gun);
     Ref<Probe> gunProbe = gun->GetComponent<Probe>();
     EXPECT_EQ(gunProbe->health, 7);
-    EXPECT_EQ(gunProbe->buddy, s1->GetComponent<Probe>());  // points into the instance, not the template
+    EXPECT_EQ(gunProbe->buddy,
+              s1->GetComponent<Probe>());  // points into the instance, not the template
     EXPECT_EQ(GameObject::Find("watcher")->GetComponent<Probe>()->target, s1);
     EXPECT_FLOAT_EQ(gun->position().x, 3);
 }
