@@ -158,7 +158,6 @@ void Console::Objects(const Args& a) {
     for (const ::Scene* s : {&SceneManager::GetActiveScene()}) {
         for (auto& r : s->Roots()) show(*r, 0);
     }
-    Ref<GameObject>              probe;
     std::vector<Ref<GameObject>> persistent;
     engine::detail::ForEachObject(false, [&](GameObject& g) {
         if (g.scene() && g.scene() != &SceneManager::GetActiveScene() && !g.GetTransform().Parent())

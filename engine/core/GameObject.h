@@ -101,7 +101,6 @@ class GameObject final : public Object {
     bool                        activeSelf_        = true;
     bool                        activeInHierarchy_ = false;
     bool                        template_          = false;  // a prefab held for instantiation
-    bool                        pendingDestroy_    = false;
 };
 
 // Free functions available to all game code, as in a component's own scope.

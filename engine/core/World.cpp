@@ -240,7 +240,6 @@ void World::RequestDestroy(Object& object, float delay) {
     if (at >= 0 && at <= due) return;  // the earliest request wins
     at = static_cast<float>(due);
     destroyQueue_.push_back({Ref<Object>(&object), due});
-    if (auto* go = dynamic_cast<GameObject*>(&object)) go->pendingDestroy_ = true;
 }
 
 void World::ProcessDestroyQueue() {
@@ -327,8 +326,7 @@ void World::DestroyTree(GameObject& root) {
     }
     // Detach the root, then mark and unlink everything: the engine keeps no handle to a destroyed
     // object, so what the game still holds lives on alone and goes when its last handle does.
-    if (Transform* p = root.transform_->parent_) {
-        (void)p;
+    if (root.transform_->parent_) {
         root.transform_->Unlink();
     } else {
         RemoveRoot(root);
