@@ -28,6 +28,7 @@ class GameObject final : public Object {
     std::string name;
     std::string tag   = "Untagged";
     int         layer = 0;  // 0..31
+    bool        isStatic = false;  // navigation-static: its colliders go into the baked mesh
 
     // Creates a new active object at the origin in the active scene.
     static Ref<GameObject> Create(std::string name = "GameObject");

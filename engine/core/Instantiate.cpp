@@ -28,6 +28,7 @@ GameObject* Cloner::CloneTree(const GameObject& src) {
     auto* go            = new GameObject(src.name);
     go->tag             = src.tag;
     go->layer           = src.layer;
+    go->isStatic        = src.isStatic;
     go->activeSelf_     = src.activeSelf_;
     const Transform& st = *src.transform_;
     Transform&       dt = *go->transform_;

@@ -2,15 +2,15 @@
 // components with field values; references by local id; prefab instances with overrides.
 //
 //   { "settings": {...},
-//     "objects": [ { "id": 1, "name": "Player", "tag": "Player", "layer": 11, "active": true,
-//                    "transform": { "position": [0, 1, 0], "rotation": [0, 90, 0], "scale": [1, 1,
-//                    1] }, "components": [ { "type": "FPSPlayer", "id": 2, "enabled": true,
-//                                      "fields": { "hitPoints": 100, "weaponObj": { "ref": 5 } } }
-//                                      ],
-//                    "children": [ ... ] },
-//                  { "prefab": "Prefabs/Enemy", "id": 9, "name": "Enemy 1",
-//                    "overrides": [ { "path": "Gun", "component": "EnemyWeapon", "fields": {...} }
-//                    ] } ] }
+//     "objects": [
+//       { "id": 1, "name": "Player", "tag": "Player", "layer": 11, "static": false,
+//         "active": true,
+//         "transform": { "position": [0, 1, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1] },
+//         "components": [ { "type": "FPSPlayer", "id": 2, "enabled": true,
+//                           "fields": { "hitPoints": 100, "weaponObj": { "ref": 5 } } } ],
+//         "children": [ ... ] },
+//       { "prefab": "Prefabs/Enemy", "id": 9, "name": "Enemy 1",
+//         "overrides": [ { "path": "Gun", "component": "EnemyWeapon", "fields": {...} } ] } ] }
 //
 // A reference is {"ref": id} (an object, a component, or the first component of the field's type
 // on an object), {"prefab": "Prefabs/Name"} (a template) or null. Errors name the file, the object
@@ -138,6 +138,12 @@ void Loader::ApplyObjectHeader(GameObject& go, const json& j, const std::string&
             go.layer = j["layer"].get<int>();
         else
             Error(where, "\"layer\" must be a whole number from 0 to 31");
+    }
+    if (j.contains("static")) {
+        if (j["static"].is_boolean())
+            go.isStatic = j["static"].get<bool>();
+        else
+            Error(where, "\"static\" must be true or false");
     }
     if (j.contains("active")) {
         if (j["active"].is_boolean())
