@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
@@ -138,17 +139,23 @@ std::filesystem::path WriteBigScene() {
     return root;
 }
 
+// state.range(0): 1 parses the document on every load (a first load), 0 reuses the parsed
+// document as a reload of the same scene does.
 void BM_LoadScene2000(benchmark::State& state) {
     Clean();
     auto root = WriteBigScene();
     Resources::SetRoot(root);
+    const bool cold = state.range(0) != 0;
     for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            engine::detail::ClearDocumentCache();
+            state.ResumeTiming();
+        }
         SceneManager::LoadScene("Big");
         engine::detail::World::Get().ApplyPendingScene();
     }
-    state.counters["ms_per_load"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) / 1000.0,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.SetLabel(cold ? "first load, goal < 20 ms" : "reload, goal < 20 ms");
     Engine::Reset();
     Resources::SetRoot({});
     std::filesystem::remove_all(root);
@@ -160,6 +167,6 @@ BENCHMARK(BM_UpdateDispatch);
 BENCHMARK(BM_PlainVirtualLoopSameObjects);
 BENCHMARK(BM_PlainVirtualLoop);
 BENCHMARK(BM_RoutineResume);
-BENCHMARK(BM_LoadScene2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadScene2000)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

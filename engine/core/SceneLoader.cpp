@@ -19,7 +19,9 @@
 #include "engine/core/SceneLoader.h"
 
 #include <algorithm>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <unordered_map>
 
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
@@ -437,20 +439,43 @@ void Loader::ResolveRefs() {
     refs_.clear();
 }
 
-std::optional<json> ParseDocument(const std::string& file, const std::string& text) {
+// Scene and prefab documents are read-only, so a parsed document is kept and reused while its
+// text stays the same (a reload skips parsing; a changed file parses again).
+struct CachedDocument {
+    std::size_t                 hash = 0;
+    std::size_t                 size = 0;
+    std::shared_ptr<const json> doc;
+};
+std::unordered_map<std::string, CachedDocument>& DocumentCache() {
+    static std::unordered_map<std::string, CachedDocument> cache;
+    return cache;
+}
+
+std::shared_ptr<const json> ParseDocument(const std::string& file, const std::string& text) {
+    auto&             cache = DocumentCache();
+    const std::size_t hash  = std::hash<std::string>{}(text);
+    if (auto it = cache.find(file);
+        it != cache.end() && it->second.hash == hash && it->second.size == text.size())
+        return it->second.doc;
     json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
         Log::Error("{}: not a JSON document", file);
-        return std::nullopt;
+        return nullptr;
     }
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
         Log::Error("{}: a document needs an \"objects\" array", file);
-        return std::nullopt;
+        return nullptr;
     }
-    return doc;
+    auto shared = std::make_shared<const json>(std::move(doc));
+    cache[file] = CachedDocument{hash, text.size(), shared};
+    return shared;
 }
 
 }  // namespace
+
+void ClearDocumentCache() {
+    DocumentCache().clear();
+}
 
 bool LoadSceneDocument(const std::string& file, const std::string& text, Scene& scene) {
     auto doc = ParseDocument(file, text);
@@ -465,11 +490,11 @@ bool LoadSceneDocument(const std::string& file, const std::string& text, Scene& 
         w.DestroyNow(*r);
     }
     ObjectAccess::SetSceneSettings(scene,
-                                   doc->contains("settings") ? (*doc)["settings"].dump() : "{}");
+                                   doc->contains("settings") ? doc->at("settings").dump() : "{}");
 
     Loader                   loader(file, false);
     std::vector<GameObject*> roots;
-    for (const json& j : (*doc)["objects"])
+    for (const json& j : doc->at("objects"))
         if (GameObject* go = loader.Build(j, nullptr, "")) roots.push_back(go);
     loader.ResolveRefs();
     for (GameObject* go : roots) w.AddRoot(*go, scene);
@@ -481,12 +506,13 @@ bool LoadSceneDocument(const std::string& file, const std::string& text, Scene& 
 Ref<GameObject> LoadTemplateDocument(const std::string& file, const std::string& text) {
     auto doc = ParseDocument(file, text);
     if (!doc) return nullptr;
-    if ((*doc)["objects"].size() != 1) {
+    const json& objects = doc->at("objects");
+    if (objects.size() != 1) {
         Log::Error("{}: a prefab holds exactly one root object", file);
-        if ((*doc)["objects"].empty()) return nullptr;
+        if (objects.empty()) return nullptr;
     }
     Loader      loader(file, true);
-    GameObject* root = loader.Build((*doc)["objects"][0], nullptr, "");
+    GameObject* root = loader.Build(objects[0], nullptr, "");
     loader.ResolveRefs();
     return Ref<GameObject>(root);
 }

@@ -12,5 +12,7 @@ namespace engine::detail {
 // cannot be read at all. The new objects are built but not yet woken.
 bool            LoadSceneDocument(const std::string& file, const std::string& text, Scene& scene);
 Ref<GameObject> LoadTemplateDocument(const std::string& file, const std::string& text);
+// Parsed documents are reused while their text is unchanged; this drops them (for benchmarks).
+void ClearDocumentCache();
 
 }  // namespace engine::detail

@@ -190,6 +190,24 @@ TEST_F(SceneTest, LoadHappensAtTheEndOfTheFrameAndSurvivorsStay) {
     EXPECT_EQ(Probe::last->gameObject()->name, "fresh");
 }
 
+TEST_F(SceneTest, AReloadBuildsFreshObjectsAndSeesAChangedDocument) {
+    Write("Scenes/Level", R"({"objects": [{"name": "crate", "layer": 3}]})");
+    ASSERT_TRUE(Engine::Boot("Level"));
+    Ref<GameObject> first = GameObject::Find("crate");
+    SceneManager::LoadScene("Level");  // same text: the parsed document is reused
+    Engine::Step();
+    Ref<GameObject> second = GameObject::Find("crate");
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(first);
+    EXPECT_EQ(second->layer, 3);
+
+    Write("Scenes/Level", R"({"objects": [{"name": "crate", "layer": 4}, {"name": "barrel"}]})");
+    SceneManager::LoadScene("Level");
+    Engine::Step();
+    EXPECT_EQ(GameObject::Find("crate")->layer, 4);
+    EXPECT_TRUE(GameObject::Find("barrel"));
+}
+
 TEST_F(SceneTest, PrefabInstancesWithOverrides) {
     Write("Prefabs/Soldier",
           R"({"objects": [{"name": "Soldier", "components": [{"type": "Probe", "id": 1}],
