@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build ccache pkg-config
   libglm-dev nlohmann-json3-dev libfmt-dev libpugixml-dev libsqlite3-dev
-  libbullet-dev librecast-dev
+  libbullet-dev librecast-dev libfribidi-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 
