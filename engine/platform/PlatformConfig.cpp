@@ -1,0 +1,66 @@
+#include "engine/platform/PlatformConfig.h"
+
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+
+namespace {
+
+std::map<std::string, std::string, std::less<>>& Values() {
+    static std::map<std::string, std::string, std::less<>> values;
+    return values;
+}
+
+const int kResetHook = EngineHooks::reset().Add([] { PlatformConfig::Clear(); });
+
+void Flatten(const nlohmann::json& j, const std::string& prefix,
+             std::map<std::string, std::string, std::less<>>& out) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string key = prefix.empty() ? it.key() : prefix + "." + it.key();
+        if (it->is_object())
+            Flatten(*it, key, out);
+        else if (it->is_string())
+            out[key] = it->get<std::string>();
+        else if (!it->is_null())
+            out[key] = it->dump();
+    }
+}
+
+}  // namespace
+
+void PlatformConfig::Set(std::string_view key, std::string_view value) {
+    Values()[std::string(key)] = std::string(value);
+}
+
+std::string PlatformConfig::Get(std::string_view key, std::string_view fallback) {
+    auto& values = Values();
+    if (auto it = values.find(key); it != values.end()) return it->second;
+    return std::string(fallback);
+}
+
+bool PlatformConfig::GetBool(std::string_view key, bool fallback) {
+    auto& values = Values();
+    auto  it     = values.find(key);
+    if (it == values.end()) return fallback;
+    const std::string& v = it->second;
+    if (v == "1" || v == "true" || v == "yes" || v == "ok" || v == "success") return true;
+    if (v == "0" || v == "false" || v == "no" || v == "fail" || v == "failure") return false;
+    Log::Warning("Platform setting '{}' = '{}' is not a yes or no; using {}", key, v, fallback);
+    return fallback;
+}
+
+bool PlatformConfig::LoadJson(std::string_view text, std::string_view where) {
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        Log::Error("{}: platform settings must be a JSON object", where);
+        return false;
+    }
+    Flatten(j, "", Values());
+    return true;
+}
+
+void PlatformConfig::Clear() {
+    Values().clear();
+}

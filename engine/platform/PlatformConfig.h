@@ -1,0 +1,21 @@
+#pragma once
+// Outcomes of the platform services this machine does not have (game services, ads, review,
+// remote configuration). Each service reads its outcome here when a call completes, so tests
+// and the program's settings decide what the platform answers. Cleared by Engine::Reset.
+
+#include <string>
+#include <string_view>
+
+class PlatformConfig {
+  public:
+    // Keys are "<service>.<outcome>", e.g. "gameServices.signIn"; values are text.
+    static void        Set(std::string_view key, std::string_view value);
+    static std::string Get(std::string_view key, std::string_view fallback = "");
+    // true for "1", "true", "yes", "ok", "success"; false for "0", "false", "no", "fail",
+    // "failure"; anything else (with a warning) and an unset key give the fallback.
+    static bool GetBool(std::string_view key, bool fallback);
+    // A JSON object of keys and values (nested objects join their keys with '.'). A malformed
+    // document is logged and changes nothing; false then.
+    static bool LoadJson(std::string_view text, std::string_view where);
+    static void Clear();
+};
