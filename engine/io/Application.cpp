@@ -1,8 +1,10 @@
 #include "engine/io/Application.h"
 
+#include <array>
 #include <cstdlib>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/io/Resources.h"
@@ -19,10 +21,62 @@ struct Folder {
     bool     followsRoot = false;  // the streaming default tracks Resources::Root
 };
 
-struct ApplicationState {
-    Folder persistent;
-    Folder streaming;
+struct Facts {
+    RuntimePlatform          platform        = RuntimePlatform::Android;
+    SystemLanguage           language        = SystemLanguage::English;
+    std::string              version         = "1.0";
+    std::string              identifier      = "com.fpsgame.app";
+    NetworkReachability      reachability    = NetworkReachability::ReachableViaLocalAreaNetwork;
+    int                      targetFrameRate = -1;
+    std::vector<std::string> openedURLs;
+    int                      quitRequests = 0;
+    int                      exitCode     = 0;
 };
+
+struct ApplicationState {
+    Folder                                  persistent;
+    Folder                                  streaming;
+    Facts                                   facts;
+    std::function<void(const std::string&)> urlOpener;
+    std::function<void(int)>                quitHandler;
+};
+
+constexpr size_t kMaxOpenedURLs = 256;
+
+constexpr std::array<std::pair<SystemLanguage, const char*>, 32> kLanguageNames = {{
+    {SystemLanguage::Arabic, "Arabic"},
+    {SystemLanguage::Chinese, "Chinese"},
+    {SystemLanguage::ChineseSimplified, "ChineseSimplified"},
+    {SystemLanguage::ChineseTraditional, "ChineseTraditional"},
+    {SystemLanguage::Czech, "Czech"},
+    {SystemLanguage::Danish, "Danish"},
+    {SystemLanguage::Dutch, "Dutch"},
+    {SystemLanguage::English, "English"},
+    {SystemLanguage::Finnish, "Finnish"},
+    {SystemLanguage::French, "French"},
+    {SystemLanguage::German, "German"},
+    {SystemLanguage::Greek, "Greek"},
+    {SystemLanguage::Hebrew, "Hebrew"},
+    {SystemLanguage::Hindi, "Hindi"},
+    {SystemLanguage::Hungarian, "Hungarian"},
+    {SystemLanguage::Indonesian, "Indonesian"},
+    {SystemLanguage::Italian, "Italian"},
+    {SystemLanguage::Japanese, "Japanese"},
+    {SystemLanguage::Korean, "Korean"},
+    {SystemLanguage::Norwegian, "Norwegian"},
+    {SystemLanguage::Persian, "Persian"},
+    {SystemLanguage::Polish, "Polish"},
+    {SystemLanguage::Portuguese, "Portuguese"},
+    {SystemLanguage::Romanian, "Romanian"},
+    {SystemLanguage::Russian, "Russian"},
+    {SystemLanguage::Spanish, "Spanish"},
+    {SystemLanguage::Swedish, "Swedish"},
+    {SystemLanguage::Thai, "Thai"},
+    {SystemLanguage::Turkish, "Turkish"},
+    {SystemLanguage::Ukrainian, "Ukrainian"},
+    {SystemLanguage::Vietnamese, "Vietnamese"},
+    {SystemLanguage::Unknown, "Unknown"},
+}};
 
 ApplicationState& State() {
     static ApplicationState state;
@@ -100,4 +154,114 @@ void Application::SetStreamingAssetsPath(fs::path folder) {
 
 void Application::ResetPaths() {
     for (Folder* f : {&State().persistent, &State().streaming}) Set(*f, {});
+}
+
+const char* SystemLanguageName(SystemLanguage language) {
+    for (const auto& [l, name] : kLanguageNames)
+        if (l == language) return name;
+    return "Unknown";
+}
+
+SystemLanguage ParseSystemLanguage(std::string_view name) {
+    for (const auto& [l, n] : kLanguageNames)
+        if (name == n) return l;
+    return SystemLanguage::Unknown;
+}
+
+RuntimePlatform Application::platform() {
+    return State().facts.platform;
+}
+
+bool Application::isMobilePlatform() {
+    const RuntimePlatform p = platform();
+    return p == RuntimePlatform::Android || p == RuntimePlatform::IPhonePlayer;
+}
+
+SystemLanguage Application::systemLanguage() {
+    return State().facts.language;
+}
+
+const std::string& Application::version() {
+    return State().facts.version;
+}
+
+const std::string& Application::identifier() {
+    return State().facts.identifier;
+}
+
+NetworkReachability Application::internetReachability() {
+    return State().facts.reachability;
+}
+
+int Application::targetFrameRate() {
+    return State().facts.targetFrameRate;
+}
+
+void Application::SetPlatform(RuntimePlatform platform) {
+    State().facts.platform = platform;
+}
+
+void Application::SetSystemLanguage(SystemLanguage language) {
+    State().facts.language = language;
+}
+
+void Application::SetVersion(std::string version) {
+    State().facts.version = std::move(version);
+}
+
+void Application::SetIdentifier(std::string identifier) {
+    State().facts.identifier = std::move(identifier);
+}
+
+void Application::SetInternetReachability(NetworkReachability reachability) {
+    State().facts.reachability = reachability;
+}
+
+void Application::SetTargetFrameRate(int framesPerSecond) {
+    State().facts.targetFrameRate = framesPerSecond > 0 ? framesPerSecond : -1;
+}
+
+void Application::OpenURL(std::string_view url) {
+    if (url.empty()) {
+        Log::Warning("Application.OpenURL: an empty URL opens nothing");
+        return;
+    }
+    ApplicationState& s      = State();
+    auto&             opened = s.facts.openedURLs;
+    opened.emplace_back(url);
+    if (opened.size() > kMaxOpenedURLs) opened.erase(opened.begin());
+    Log::Info("Application.OpenURL: {}", url);
+    if (s.urlOpener) s.urlOpener(opened.back());
+}
+
+const std::vector<std::string>& Application::openedURLs() {
+    return State().facts.openedURLs;
+}
+
+void Application::SetURLOpener(std::function<void(const std::string&)> opener) {
+    State().urlOpener = std::move(opener);
+}
+
+void Application::Quit(int exitCode) {
+    ApplicationState& s = State();
+    ++s.facts.quitRequests;
+    s.facts.exitCode = exitCode;
+    Log::Info("Application.Quit({})", exitCode);
+    if (s.quitHandler) s.quitHandler(exitCode);
+}
+
+int Application::quitRequests() {
+    return State().facts.quitRequests;
+}
+
+int Application::lastExitCode() {
+    return State().facts.exitCode;
+}
+
+void Application::SetQuitHandler(std::function<void(int)> handler) {
+    State().quitHandler = std::move(handler);
+}
+
+void Application::ResetFacts() {
+    State().facts = Facts{};
 }
