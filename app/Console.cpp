@@ -13,7 +13,20 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/AxisJoystick.h"
+#include "engine/input/Input.h"
+#include "engine/input/VirtualJoystick.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/GUI.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 
 namespace {
 
@@ -94,6 +107,28 @@ bool Console::Execute(const std::string& raw) {
             Prefs(a);
         else if (cmd == "time")
             Time(a);
+        else if (cmd == "press")
+            Press(a);
+        else if (cmd == "hold" || cmd == "release")
+            Hold(a, cmd == "hold");
+        else if (cmd == "touch")
+            Touch(a);
+        else if (cmd == "drag")
+            Drag(a);
+        else if (cmd == "untouch")
+            Untouch(a);
+        else if (cmd == "move")
+            Move(a);
+        else if (cmd == "look")
+            Look(a);
+        else if (cmd == "fire")
+            Fire(a);
+        else if (cmd == "input")
+            ShowInput(a);
+        else if (cmd == "screen")
+            Screen(a);
+        else if (cmd == "tap")
+            Tap(a);
         else if (cmd == "log") {
             if (a.size() == 2 && (a[1] == "on" || a[1] == "off"))
                 Log::SetEnabled(a[1] == "on");
@@ -125,13 +160,36 @@ void Console::Help() {
             "  inspect <object> [component]  the fields of an object's components\n"
             "  set <object> <component> <field> <value>\n"
             "  step [frames]                 run frames (1 by default)\n"
-            "  run <seconds>                 run frames for that long (wait)\n"
+            "  run <seconds>                 run frames for that long (also: wait)\n"
             "  scene [name]                  show the scene and the scene list, or load one\n"
             "  prefs [get|set|delete] ...    show or change preferences:\n"
             "                                prefs set <key> int|float|string <value>\n"
             "  time [scale <s>]              the clock, or set the time scale\n"
+            "  input                         this frame's keys, mouse, touches, axes, sticks\n"
             "  log on|off                    the engine log\n"
-            "  quit\n";
+            "  quit\n"
+            "input (each runs the frames that deliver it):\n"
+            "  press <key>                   key down one frame, up the next (2 frames)\n"
+            "  hold <key> / release <key>    key down / up (1 frame); keys by name: space,\n"
+            "                                escape, backspace, return, a, 1, left shift, ...\n"
+            "  touch <id> <x> <y>            finger id down (or moved) at pixels, origin\n"
+            "                                bottom-left (1 frame)\n"
+            "  drag <id> <x> <y> [frames]    a finger that is down moves there, one step per\n"
+            "                                frame (10 frames by default)\n"
+            "  untouch <id>                  finger id up (1 frame)\n"
+            "  move <h> <v>                  holds the on-screen sticks at (h, v), -1..1, or\n"
+            "                                without sticks sets the axes Horizontal, Vertical,\n"
+            "                                Right, Forward; move 0 0 lets go (1 frame)\n"
+            "  look <dx> <dy>                moves the mouse by pixels: Mouse X/Y read 0.1 per\n"
+            "                                pixel (1 frame)\n"
+            "  fire [seconds]                holds return and left ctrl (Fire1), one frame by\n"
+            "                                default, then lets go\n"
+            "screen:\n"
+            "  screen                        the visible canvases (panels, texts, buttons,\n"
+            "                                toggles, sliders, fields with their object\n"
+            "                                paths) and the immediate-mode GUI of the frame\n"
+            "  tap <button name or path>     down and up at the button's centre (2 frames)\n"
+            "  tap <x> <y>                   down and up at a point in pixels (2 frames)\n";
 }
 
 void Console::Objects(const Args& a) {
@@ -285,4 +343,339 @@ void Console::Time(const Args& a) {
     out_ << fmt::format("frame {} time {} unscaled {} scale {} since load {}\n",
                         ::Time::frameCount(), ::Time::time(), ::Time::unscaledTime(),
                         ::Time::timeScale(), ::Time::timeSinceLevelLoad());
+}
+
+// --- Helpers of the input and screen commands ------------------------------------------------
+
+namespace {
+
+std::string ObjectPath(const GameObject& g) {
+    std::string path = g.name;
+    for (const Transform* t = g.GetTransform().Parent(); t; t = t->Parent())
+        path = t->Owner().name + "/" + path;
+    return path;
+}
+
+std::string Quoted(const std::string& text) {
+    std::string q = "\"";
+    for (char c : text) {
+        if (c == '\n')
+            q += "\\n";
+        else if (c == '"' || c == '\\')
+            q += std::string("\\") + c;
+        else
+            q += c;
+    }
+    return q + "\"";
+}
+
+}  // namespace
+
+// --- Input ---------------------------------------------------------------------------------
+
+namespace {
+
+// A key from the rest of the line ("left shift" may come unquoted).
+bool KeyArgument(const std::vector<std::string>& a, KeyCode& key, std::string& name) {
+    name.clear();
+    for (size_t i = 1; i < a.size(); ++i) name += (i > 1 ? " " : "") + a[i];
+    return !name.empty() && KeyCodeFromName(name, key) && key != KeyCode::None;
+}
+
+bool ParseFinger(const std::string& s, int& id) {
+    return ParseInt(s, id) && id >= 0;
+}
+
+bool ParsePoint(const std::string& x, const std::string& y, Vector2& p) {
+    return ParseFloat(x, p.x) && ParseFloat(y, p.y);
+}
+
+}  // namespace
+
+void Console::Ran(const std::string& what) {
+    out_ << what << " (frame " << ::Time::frameCount() << ")\n";
+}
+
+void Console::Press(const Args& a) {
+    KeyCode     key;
+    std::string name;
+    if (!KeyArgument(a, key, name)) return Error("press takes a key name, e.g. press space");
+    InputInjector::Press(key);
+    Engine::RunFrames(2);
+    Ran(fmt::format("pressed {}", KeyCodeName(key)));
+}
+
+void Console::Hold(const Args& a, bool down) {
+    KeyCode     key;
+    std::string name;
+    if (!KeyArgument(a, key, name)) return Error(a[0] + " takes a key name, e.g. hold left shift");
+    down ? InputInjector::KeyDown(key) : InputInjector::KeyUp(key);
+    Engine::Step();
+    Ran(fmt::format("{} {}", down ? "holding" : "released", KeyCodeName(key)));
+}
+
+void Console::Touch(const Args& a) {
+    int     id = 0;
+    Vector2 p;
+    if (a.size() != 4 || !ParseFinger(a[1], id) || !ParsePoint(a[2], a[3], p))
+        return Error("touch takes <id> <x> <y>");
+    const bool down = InputInjector::FingerDown(id);
+    down ? InputInjector::TouchMove(id, p) : InputInjector::TouchBegin(id, p);
+    Engine::Step();
+    Ran(fmt::format("finger {} {} at {}, {}", id, down ? "moved" : "down", p.x, p.y));
+}
+
+void Console::Drag(const Args& a) {
+    int     id = 0, frames = 10;
+    Vector2 p;
+    if ((a.size() != 4 && a.size() != 5) || !ParseFinger(a[1], id) || !ParsePoint(a[2], a[3], p) ||
+        (a.size() == 5 && (!ParseInt(a[4], frames) || frames < 1)))
+        return Error("drag takes <id> <x> <y> [frames]");
+    if (!InputInjector::FingerDown(id))
+        return Error(fmt::format("finger {} is not down; touch it first", id));
+    InputInjector::TouchDrag(id, p, frames);
+    Engine::RunFrames(frames);
+    Ran(fmt::format("finger {} dragged to {}, {}", id, p.x, p.y));
+}
+
+void Console::Untouch(const Args& a) {
+    int id = 0;
+    if (a.size() != 2 || !ParseFinger(a[1], id)) return Error("untouch takes <id>");
+    if (!InputInjector::FingerDown(id)) return Error(fmt::format("finger {} is not down", id));
+    InputInjector::TouchEnd(id);
+    Engine::Step();
+    Ran(fmt::format("finger {} up", id));
+}
+
+void Console::Move(const Args& a) {
+    Vector2 v;
+    if (a.size() != 3 || !ParsePoint(a[1], a[2], v)) return Error("move takes <h> <v>");
+    v                  = glm::clamp(v, Vector2(-1), Vector2(1));
+    const bool release = v == Vector2(0);
+    int        sticks  = 0;
+    for (const Ref<OnScreenStick>& s : FindObjectsOfType<OnScreenStick>()) {
+        if (!s->IsActiveAndEnabled()) continue;
+        release ? s->Release() : s->Drive(v);
+        ++sticks;
+    }
+    for (const char* axis : {"Horizontal", "Right", "Vertical", "Forward"}) {
+        const bool horizontal = axis[0] == 'H' || axis[0] == 'R';
+        if (sticks > 0 || release)
+            InputInjector::ClearAxis(axis);
+        else
+            InputInjector::SetAxis(axis, horizontal ? v.x : v.y);
+    }
+    Engine::Step();
+    if (release)
+        Ran("movement released");
+    else if (sticks > 0)
+        Ran(fmt::format("{} stick{} held at {}, {}", sticks, sticks == 1 ? "" : "s", v.x, v.y));
+    else
+        Ran(fmt::format("movement axes at {}, {}", v.x, v.y));
+}
+
+void Console::Look(const Args& a) {
+    Vector2 d;
+    if (a.size() != 3 || !ParsePoint(a[1], a[2], d)) return Error("look takes <dx> <dy>");
+    InputInjector::MoveMouse(d);
+    Engine::Step();
+    Ran(fmt::format("Mouse X {}, Mouse Y {}", Input::GetAxis("Mouse X"),
+                    Input::GetAxis("Mouse Y")));
+}
+
+void Console::ShowInput(const Args& a) {
+    if (a.size() != 1) return Error("input takes nothing");
+    static const char* phases[] = {"Began", "Moved", "Stationary", "Ended", "Canceled"};
+    std::string        keys;
+    for (KeyCode k : AllKeyCodes())
+        if (Input::GetKey(k)) keys += fmt::format(" {}", KeyCodeName(k));
+    out_ << "keys held:" << (keys.empty() ? " none" : keys) << "\n";
+    const Vector3 m = Input::mousePosition();
+    out_ << fmt::format("mouse at {}, {}\n", m.x, m.y);
+    for (const ::Touch& t : Input::touches())
+        out_ << fmt::format("touch {} {} at {}, {} delta {}, {} taps {}\n", t.fingerId,
+                            phases[static_cast<int>(t.phase)], t.position.x, t.position.y,
+                            t.deltaPosition.x, t.deltaPosition.y, t.tapCount);
+    for (const char* axis :
+         {"Horizontal", "Vertical", "Right", "Forward", "Mouse X", "Mouse Y", "Mouse ScrollWheel"})
+        if (const float v = Input::GetAxis(axis); v != 0)
+            out_ << fmt::format("axis {} {}\n", axis, v);
+    for (const Ref<OnScreenStick>& s : FindObjectsOfType<OnScreenStick>()) {
+        std::string name = s->TypeName();
+        if (Ref<VirtualJoystick> j = s.As<VirtualJoystick>()) name += " " + Quoted(j->joystickName);
+        out_ << fmt::format("stick {} {} {}\n", ObjectPath(s->Owner()), name,
+                            s->held() ? fmt::format("held at {}, {}", s->value().x, s->value().y)
+                                      : std::string("free"));
+    }
+}
+
+void Console::Fire(const Args& a) {
+    float seconds = 0;
+    if (a.size() > 2 || (a.size() == 2 && (!ParseFloat(a[1], seconds) || seconds < 0)))
+        return Error("fire takes [seconds]");
+    InputInjector::KeyDown(KeyCode::Return);
+    InputInjector::KeyDown(KeyCode::LeftControl);
+    Engine::Step();
+    if (seconds > 0) Engine::RunFor(seconds - Engine::FrameTime());
+    InputInjector::KeyUp(KeyCode::Return);
+    InputInjector::KeyUp(KeyCode::LeftControl);
+    Engine::Step();
+    Ran("fired");
+}
+
+namespace {
+// The alpha the canvas groups on the object give it and what is below, from `inherited`.
+float GroupAlpha(const GameObject& g, float inherited) {
+    for (const Ref<CanvasGroup>& group : g.GetComponents<CanvasGroup>()) {
+        if (!group->enabled()) continue;
+        inherited = (group->ignoreParentGroups ? 1 : inherited) * group->alpha();
+    }
+    return inherited;
+}
+
+std::string ButtonLabel(const GameObject& g) {
+    Ref<Text> label = g.GetComponentInChildren<Text>();
+    return label ? Quoted(label->text) : std::string("\"\"");
+}
+
+// One line per visible control (its own children are its parts), text, or container (a panel).
+void ShowUI(std::ostream& out, GameObject& g, int depth, float alpha) {
+    if (!g.activeInHierarchy()) return;
+    if (Ref<Canvas> c = g.GetComponent<Canvas>(); c && !c->enabled()) return;
+    alpha = GroupAlpha(g, alpha);
+    if (alpha <= 0) return;
+    const std::string indent(static_cast<size_t>(depth) * 2, ' ');
+    const std::string path = ObjectPath(g);
+    if (Ref<Button> b = g.GetComponent<Button>(); b && b->enabled()) {
+        out << indent << "button " << path << " " << ButtonLabel(g)
+            << (b->IsInteractable() ? "" : " (not interactable)") << "\n";
+        return;
+    }
+    if (Ref<Toggle> t = g.GetComponent<Toggle>(); t && t->enabled()) {
+        out << indent << "toggle " << path << (t->isOn() ? " on" : " off")
+            << (t->IsInteractable() ? "" : " (not interactable)") << "\n";
+        return;
+    }
+    if (Ref<InputField> f = g.GetComponent<InputField>(); f && f->enabled()) {
+        out << indent << "field " << path << " " << Quoted(f->text())
+            << (f->IsInteractable() ? "" : " (not interactable)") << "\n";
+        return;
+    }
+    if (Ref<Slider> s = g.GetComponent<Slider>(); s && s->enabled()) {
+        out << indent << "slider " << path << " " << s->value() << "\n";
+        return;
+    }
+    if (Ref<Text> t = g.GetComponent<Text>(); t && t->IsVisible())
+        out << indent << "text " << path << " " << Quoted(t->text) << "\n";
+    const auto& children = g.GetTransform().Children();
+    if (!children.empty() && depth > 0) out << indent << "panel " << path << "\n";
+    for (Transform* child : children) ShowUI(out, child->Owner(), depth + 1, alpha);
+}
+
+bool SelfOrBelow(const Ref<GameObject>& hit, const GameObject& target) {
+    if (!hit) return false;
+    for (const Transform* t = &hit->GetTransform(); t; t = t->Parent())
+        if (&t->Owner() == &target) return true;
+    return false;
+}
+
+Vector2 Centre(const Rect& r) {
+    return {r.x + r.width / 2, r.y + r.height / 2};
+}
+
+int FreeFinger() {
+    int id = 0;
+    while (InputInjector::FingerDown(id)) ++id;
+    return id;
+}
+
+// The topmost active button (else any UI object) with that name or path.
+Ref<GameObject> FindUITarget(const std::string& nameOrPath) {
+    Ref<GameObject> button, other;
+    auto            consider = [&](GameObject& g) {
+        if (!g.GetComponent<RectTransform>()) return;
+        if (nameOrPath.find('/') != std::string::npos ? ObjectPath(g) != nameOrPath
+                                                                 : g.name != nameOrPath)
+            return;
+        (g.GetComponent<Selectable>() ? button : other) = Ref<GameObject>(&g);
+    };
+    for (const Ref<Canvas>& c : Canvas::ActiveRootCanvases()) {
+        std::function<void(GameObject&)> walk = [&](GameObject& g) {
+            if (!g.activeInHierarchy()) return;
+            consider(g);
+            for (Transform* child : g.GetTransform().Children()) walk(child->Owner());
+        };
+        walk(c->Owner());
+    }
+    return button ? button : other;
+}
+
+}  // namespace
+
+void Console::Screen(const Args& a) {
+    if (a.size() != 1) return Error("screen takes nothing");
+    Canvas::ForceUpdateCanvases();
+    const auto canvases = Canvas::ActiveRootCanvases();
+    out_ << "scene: " << SceneManager::GetActiveScene().name() << "\n";
+    for (const Ref<Canvas>& c : canvases) {
+        out_ << "canvas " << ObjectPath(c->Owner()) << " (sorting " << c->sortingOrder << ")\n";
+        ShowUI(out_, c->Owner(), 0, 1);
+    }
+    for (const GUIRecord& r : GUI::Records()) {
+        static const char* kinds[] = {"label", "box", "button", "texture", "field"};
+        out_ << "gui " << kinds[static_cast<int>(r.kind)] << " "
+             << Quoted(r.kind == GUIRecord::Kind::DrawTexture ? r.texture : r.text)
+             << fmt::format(" at {}, {}, {}, {}", r.screenRect.x, r.screenRect.y,
+                            r.screenRect.width, r.screenRect.height)
+             << "\n";
+    }
+    if (canvases.empty() && GUI::Records().empty()) out_ << "nothing on the screen\n";
+}
+
+void Console::Tap(const Args& a) {
+    Vector2 point;
+    if (a.size() == 3 && ParsePoint(a[1], a[2], point)) {
+        Ref<GameObject> hit = EventSystem::Raycast(point);
+        if (!EventSystem::current()) EventSystem::TapAt(point);
+        const int finger = FreeFinger();
+        InputInjector::TouchBegin(finger, point);
+        InputInjector::TouchEnd(finger);
+        Engine::RunFrames(2);
+        return Ran(fmt::format("tapped {}, {} on {}", point.x, point.y,
+                               hit ? ObjectPath(*hit) : std::string("no UI")));
+    }
+    if (a.size() < 2) return Error("tap takes <button name or path> or <x> <y>");
+    std::string name = a[1];
+    for (size_t i = 2; i < a.size(); ++i) name += " " + a[i];
+
+    Canvas::ForceUpdateCanvases();
+    if (Ref<GameObject> target = FindUITarget(name)) {
+        const std::string path    = ObjectPath(*target);
+        const Vector2     centre  = Centre(target->GetComponent<RectTransform>()->WorldRect());
+        Ref<Button>       button  = target->GetComponent<Button>();
+        bool              clicked = false;
+        const int listener  = button ? button->onClick.AddListener([&] { clicked = true; }) : 0;
+        Ref<GameObject> hit = EventSystem::Raycast(centre);
+        if (EventSystem::current()) {
+            const int finger = FreeFinger();
+            InputInjector::TouchBegin(finger, centre);
+            InputInjector::TouchEnd(finger);
+            Engine::RunFrames(2);
+        } else {
+            clicked = EventSystem::Tap(target) && (!button || clicked);
+            Engine::RunFrames(2);
+        }
+        if (button) button->onClick.RemoveListener(listener);
+        if (button ? clicked : SelfOrBelow(hit, *target))
+            return Ran(fmt::format("tapped {} at {}, {}", path, centre.x, centre.y));
+        return Ran(fmt::format("tap at {}, {} did not click {} (hit {})", centre.x, centre.y, path,
+                               hit ? ObjectPath(*hit) : std::string("nothing")));
+    }
+    for (const GUIRecord& r : GUI::Records()) {
+        if (r.kind != GUIRecord::Kind::Button || r.text != name) continue;
+        GUI::InjectClick(r);
+        Engine::Step();
+        return Ran("tapped gui button " + Quoted(name));
+    }
+    Error("no button '" + name + "' on the screen");
 }

@@ -28,6 +28,20 @@ class Console {
     void Scene(const Args& a);
     void Prefs(const Args& a);
     void Time(const Args& a);
+    // Input: each command queues its events and runs the frames that deliver them.
+    void Press(const Args& a);
+    void Hold(const Args& a, bool down);
+    void Touch(const Args& a);
+    void Drag(const Args& a);
+    void Untouch(const Args& a);
+    void Move(const Args& a);
+    void Look(const Args& a);
+    void Fire(const Args& a);
+    void ShowInput(const Args& a);
+    // The screen: what the canvases show, and taps on buttons or points.
+    void Screen(const Args& a);
+    void Tap(const Args& a);
+    void Ran(const std::string& what);  // "<what> (frame N)"
     void Error(const std::string& what);
 
     std::ostream& out_;

@@ -1,0 +1,16 @@
+#pragma once
+// Where text or children sit inside a rectangle.
+
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
+
+enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };

@@ -1,0 +1,87 @@
+// UI built from a scene document: fields, sprites by name, and scene-bound calls of a button.
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "UIFixture.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/input/Input.h"
+#include "engine/io/Resources.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+class LevelMenu : public Behaviour {
+    COMPONENT(LevelMenu, Behaviour)
+  public:
+    std::vector<int> played;
+    void             PlayLevel(int mission) { played.push_back(mission); }
+};
+REGISTER_COMPONENT(LevelMenu) {
+    type.Method("PlayLevel", &LevelMenu::PlayLevel);
+}
+
+constexpr const char* kMenu = R"({"objects": [
+  {"name": "EventSystem", "components": [{"type": "EventSystem"}, {"type": "StandaloneInputModule"}]},
+  {"name": "LevelManager", "id": 1, "components": [{"type": "LevelMenu"}]},
+  {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"},
+      {"type": "CanvasScaler", "fields": {"uiScaleMode": 1, "referenceResolution": [640, 360]}},
+      {"type": "GraphicRaycaster"}],
+   "children": [
+     {"name": "Mission3", "components": [
+        {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0],
+                                             "pivot": [0, 0], "anchoredPosition": [20, 20],
+                                             "sizeDelta": [100, 50]}},
+        {"type": "Image", "fields": {"sprite": "Menu/Mission", "color": "#FF8000"}},
+        {"type": "Button", "fields": {"onClick.targets": [{"ref": 1}],
+                                      "onClick.methods": ["LevelMenu.PlayLevel"],
+                                      "onClick.arguments": ["3"]}}],
+      "children": [{"name": "Title", "components": [
+        {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1],
+                                             "sizeDelta": [0, 0]}},
+        {"type": "Text", "fields": {"text": "<b>Mission 3</b>", "fontSize": 24}}]}]},
+     {"name": "City", "components": [{"type": "RectTransform"},
+        {"type": "Dropdown", "fields": {"options": ["None", "Lahore"], "value": 4}}]},
+     {"name": "Zoom", "components": [{"type": "RectTransform"},
+        {"type": "Slider", "fields": {"minValue": 2, "maxValue": 45, "value": 99,
+                                      "wholeNumbers": true}}]}]}]})";
+
+class SceneDataTest : public UITest {
+  public:
+    void SetUp() override {
+        UITest::SetUp();
+        root_ = std::filesystem::temp_directory_path() / ("ui-scene-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(root_ / "Scenes");
+        std::ofstream(root_ / "Scenes" / "Menu.json") << kMenu;
+        Resources::SetRoot(root_);
+    }
+    void TearDown() override {
+        UITest::TearDown();
+        Resources::SetRoot({});
+        std::filesystem::remove_all(root_);
+    }
+    std::filesystem::path root_;
+};
+
+TEST_F(SceneDataTest, AButtonFromSceneDataCallsItsBoundMethodWhenTapped) {
+    ASSERT_TRUE(Engine::Boot("Menu"));
+    Engine::Step();
+    Ref<Image> image = GameObject::Find("Mission3")->GetComponent<Image>();
+    EXPECT_EQ(image->sprite.name, "Menu/Mission");
+    EXPECT_EQ(image->color, Color(1, 128 / 255.0f, 0, 1));
+    EXPECT_EQ(GameObject::Find("Title")->GetComponent<Text>()->plainText(), "Mission 3");
+    // The canvas is 640 x 360 units on a 1280 x 720 screen: the button covers (40, 40)-(240, 140).
+    InputInjector::TouchBegin(0, {230, 130});
+    Engine::Step();
+    InputInjector::TouchEnd(0);
+    Engine::Step();
+    EXPECT_EQ(FindObjectOfType<LevelMenu>()->played, (std::vector<int>{3}));
+    EXPECT_EQ(GameObject::Find("City")->GetComponent<Dropdown>()->value(), 1);
+    EXPECT_EQ(GameObject::Find("Zoom")->GetComponent<Slider>()->value(), 45);
+}
+
+}  // namespace
