@@ -173,6 +173,11 @@ void MainThread::Post(std::function<void()> callback) {
 }
 
 void MainThread::Drain() {
+    {
+        // The common frame has nothing queued: no batch, so nothing allocated.
+        std::lock_guard<std::mutex> lock(QueueMutex());
+        if (Queue().empty()) return;
+    }
     std::deque<std::function<void()>> batch;
     {
         std::lock_guard<std::mutex> lock(QueueMutex());

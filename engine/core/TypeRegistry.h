@@ -69,14 +69,15 @@ struct MethodInfo {
 
 struct TypeInfo {
     std::string                 name;
-    const TypeInfo*             base           = nullptr;
-    bool                        isBehaviour    = false;
-    bool                        hasFixedUpdate = false;
-    bool                        hasUpdate      = false;
-    bool                        hasLateUpdate  = false;
-    bool                        hasOnGUI       = false;
-    int                         executionOrder = 0;
-    bool                        registered     = false;  // has a factory and a name in the registry
+    const TypeInfo*             base             = nullptr;
+    bool                        isBehaviour      = false;
+    bool                        hasFixedUpdate   = false;
+    bool                        hasUpdate        = false;
+    bool                        hasLateUpdate    = false;
+    bool                        hasOnGUI         = false;
+    unsigned                    pointerCallbacks = 0;  // PointerCallback bits it overrides
+    int                         executionOrder   = 0;
+    bool                        registered = false;  // has a factory and a name in the registry
     std::function<Component*()> create;
     std::function<Component*(const Component&)> clone;  // copy of every field
     std::vector<FieldInfo>                      fields;
@@ -94,6 +95,18 @@ class TypeRegistry {
     static void                         Add(TypeInfo& type);
 };
 
+// The pointer callbacks of Component, by bit, for TypeInfo::pointerCallbacks.
+enum PointerCallback : unsigned {
+    kOnPointerDown  = 1u << 0,
+    kOnPointerUp    = 1u << 1,
+    kOnPointerClick = 1u << 2,
+    kOnPointerEnter = 1u << 3,
+    kOnPointerExit  = 1u << 4,
+    kOnBeginDrag    = 1u << 5,
+    kOnDrag         = 1u << 6,
+    kOnEndDrag      = 1u << 7,
+};
+
 namespace engine::detail {
 
 // Reads private overrides; every COMPONENT class befriends it.
@@ -107,6 +120,18 @@ struct TypeTraitsAccess {
         t.hasLateUpdate =
             !std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>;
         t.hasOnGUI = !std::is_same_v<decltype(&T::OnGUI), decltype(&Component::OnGUI)>;
+#define GAME_POINTER_BIT(Name)                                           \
+    if (!std::is_same_v<decltype(&T::Name), decltype(&Component::Name)>) \
+        t.pointerCallbacks |= k##Name;
+        GAME_POINTER_BIT(OnPointerDown)
+        GAME_POINTER_BIT(OnPointerUp)
+        GAME_POINTER_BIT(OnPointerClick)
+        GAME_POINTER_BIT(OnPointerEnter)
+        GAME_POINTER_BIT(OnPointerExit)
+        GAME_POINTER_BIT(OnBeginDrag)
+        GAME_POINTER_BIT(OnDrag)
+        GAME_POINTER_BIT(OnEndDrag)
+#undef GAME_POINTER_BIT
     }
 };
 

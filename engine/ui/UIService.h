@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/math/MathTypes.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GUI.h"
@@ -126,14 +127,14 @@ Vector2 ScreenSize();
 
 // Pointer callbacks, by bit.
 enum PointerHandler : unsigned {
-    kPointerDown  = 1u << 0,
-    kPointerUp    = 1u << 1,
-    kPointerClick = 1u << 2,
-    kPointerEnter = 1u << 3,
-    kPointerExit  = 1u << 4,
-    kBeginDrag    = 1u << 5,
-    kDrag         = 1u << 6,
-    kEndDrag      = 1u << 7,
+    kPointerDown  = ::kOnPointerDown,
+    kPointerUp    = ::kOnPointerUp,
+    kPointerClick = ::kOnPointerClick,
+    kPointerEnter = ::kOnPointerEnter,
+    kPointerExit  = ::kOnPointerExit,
+    kBeginDrag    = ::kOnBeginDrag,
+    kDrag         = ::kOnDrag,
+    kEndDrag      = ::kOnEndDrag,
 };
 // The pointer callbacks a component overrides.
 unsigned HandlersOf(Component& c);

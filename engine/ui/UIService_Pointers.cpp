@@ -1,7 +1,5 @@
 // The event system's pointers: presses, moves and releases turned into pointer callbacks.
 
-#include <unordered_map>
-
 #include "engine/base/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
@@ -33,17 +31,6 @@ constexpr HandlerInfo kHandlers[] = {
     {kEndDrag, &Component::OnEndDrag, "OnEndDrag"},
 };
 
-// The function a virtual callback resolves to for this object. This uses the compiler's bound
-// member function extension: comparing it with what a Transform (which overrides no pointer
-// callback) resolves to tells whether the component's type overrides the callback.
-using Resolved = void (*)(Component*, const PointerEventData&);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpmf-conversions"
-Resolved               Resolve(Component& c, Handler h) {
-                  return reinterpret_cast<Resolved>(c.*h);
-}
-#pragma GCC diagnostic pop
-
 bool Active(const Component& c) {
     return !c.IsDestroyed() && c.Owner().activeInHierarchy() && c.IsEnabledSelf();
 }
@@ -51,14 +38,7 @@ bool Active(const Component& c) {
 }  // namespace
 
 unsigned HandlersOf(Component& c) {
-    static std::unordered_map<const TypeInfo*, unsigned> cache;
-    auto [it, added] = cache.try_emplace(&c.Type(), 0u);
-    if (added) {
-        Component& plain = c.Owner().GetTransform();
-        for (const HandlerInfo& h : kHandlers)
-            if (Resolve(c, h.method) != Resolve(plain, h.method)) it->second |= h.bit;
-    }
-    return it->second;
+    return c.Type().pointerCallbacks;
 }
 
 namespace {
