@@ -160,7 +160,11 @@ void DescribeScalar(FieldInfo& f, FieldKind& kind) {
         kind = FieldKind::Bool;
     else if constexpr (std::is_same_v<F, int>)
         kind = FieldKind::Int;
-    else if constexpr (std::is_same_v<F, float>)
+    else if constexpr (requires { F::kIntField; }) {
+        // A type that holds one int as its first member (a layer mask) is stored as that int.
+        static_assert(std::is_standard_layout_v<F> && sizeof(F) == sizeof(int));
+        kind = FieldKind::Int;
+    } else if constexpr (std::is_same_v<F, float>)
         kind = FieldKind::Float;
     else if constexpr (std::is_same_v<F, std::string>)
         kind = FieldKind::String;

@@ -1,0 +1,17 @@
+#pragma once
+// Engine internals: exact ray tests against Bullet's box, sphere and capsule shapes (Bullet's own
+// ray test iterates, and loses centimetres on large boxes). Included only by engine/physics.
+
+#include <btBulletCollisionCommon.h>
+
+namespace engine::physics {
+
+enum class RayResult { NotPrimitive, Miss, Hit };
+
+// The ray from `from` to `to` (world) against a shape at `pose`. On a hit, `t` is the fraction
+// of the way along the ray and `normal` the world surface normal. A ray that starts inside the
+// shape misses it.
+RayResult RayPrimitive(const btCollisionShape& shape, const btTransform& pose,
+                       const btVector3& from, const btVector3& to, btScalar& t, btVector3& normal);
+
+}  // namespace engine::physics
