@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
 #include "engine/core/World.h"
+#include "engine/io/Application.h"
 #include "engine/io/Resources.h"
 #include "engine/prefs/PlayerPrefs.h"
 
@@ -153,6 +154,14 @@ bool Engine::QuitRequested() {
 void Engine::RequestQuit() {
     World::Get().quitRequested = true;
 }
+
+namespace {
+// The game's Application.Quit ends the frame loop like any other quit request.
+const bool kQuitHandler = [] {
+    Application::SetQuitHandler([](int) { Engine::RequestQuit(); });
+    return true;
+}();
+}  // namespace
 
 // --- Main-thread queue ---------------------------------------------------------------------
 

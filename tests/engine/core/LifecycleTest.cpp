@@ -3,6 +3,7 @@
 #include "EngineFixture.h"
 #include "engine/base/Time.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/io/Application.h"
 
 namespace {
 
@@ -135,3 +136,9 @@ TEST_F(LifecycleTest, FixedStepsFollowGameTimeAndStopAtTimeScaleZero) {
 }
 
 }  // namespace
+
+TEST_F(EngineTest, ApplicationQuitEndsTheFrameLoop) {
+    EXPECT_FALSE(Engine::QuitRequested());
+    Application::Quit();
+    EXPECT_TRUE(Engine::QuitRequested());
+}
