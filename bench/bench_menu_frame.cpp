@@ -11,6 +11,7 @@
 #include <new>
 #include <string>
 
+#include "bench/AllocationCounter.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/base/Log.h"
@@ -32,25 +33,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
-// Allocations counted while `counting` is set. The replaced operators pair malloc with free,
-// which the compiler cannot see through.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long> allocations{0};
-bool              counting = false;
-}  // namespace
-
-void* operator new(std::size_t n) {
-    if (counting) ++allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+using bench::allocations;
+using bench::counting;
 
 namespace {
 

@@ -2,7 +2,10 @@
 // A clean engine for each test: no objects, a fresh clock, in-memory preferences.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/io/Resources.h"
 #include "engine/prefs/PlayerPrefs.h"
 
 class EngineTest : public ::testing::Test {
@@ -23,6 +27,37 @@ class EngineTest : public ::testing::Test {
         Engine::Reset();
         Log::SetStandardSink(true);
     }
+};
+
+// A resource folder of the test's own, with Scenes/ and Prefabs/: Write("Scenes/Name", json)
+// puts a document where Resources finds it. The folder goes when the helper does.
+class TempResources {
+  public:
+    TempResources() {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        root_            = std::filesystem::temp_directory_path() /
+                ("game-test-" + std::to_string(::getpid()) + "-" + test->test_suite_name() + "-" +
+                 test->name());
+        std::filesystem::create_directories(root_ / "Scenes");
+        std::filesystem::create_directories(root_ / "Prefabs");
+        Resources::SetRoot(root_);
+    }
+    ~TempResources() {
+        Resources::SetRoot({});
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
+    TempResources(const TempResources&)            = delete;
+    TempResources& operator=(const TempResources&) = delete;
+
+    void Write(const std::string& name, const std::string& text) const {
+        std::ofstream(root_ / (name + ".json")) << text;
+        Resources::ClearCache();
+    }
+    const std::filesystem::path& root() const { return root_; }
+
+  private:
+    std::filesystem::path root_;
 };
 
 // The callbacks seen, as "name:Callback", in order.

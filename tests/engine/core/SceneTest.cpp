@@ -1,7 +1,5 @@
 // Scene documents: loading at the end of the frame, wake order, survivors, references and errors.
 
-#include <filesystem>
-#include <fstream>
 
 #include "EngineFixture.h"
 #include "engine/core/Prefabs.h"
@@ -64,24 +62,13 @@ class SceneTest : public EngineTest {
     void SetUp() override {
         EngineTest::SetUp();
         Trace().clear();
-        root_ = std::filesystem::temp_directory_path() /
-                ("scene-test-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(root_ / "Scenes");
-        std::filesystem::create_directories(root_ / "Prefabs");
-        Resources::SetRoot(root_);
     }
     void TearDown() override {
         Probe::last = nullptr;
         EngineTest::TearDown();
-        Resources::SetRoot({});
-        std::filesystem::remove_all(root_);
     }
-    void Write(const std::string& name, const std::string& text) {
-        std::ofstream(root_ / (name + ".json")) << text;
-        Resources::ClearCache();
-    }
-    std::filesystem::path root_;
+    void Write(const std::string& name, const std::string& text) { files_.Write(name, text); }
+    TempResources files_;
 };
 
 TEST_F(SceneTest, EveryObjectWakesInDocumentOrderBeforeAnyStarts) {

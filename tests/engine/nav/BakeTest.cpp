@@ -15,23 +15,10 @@ namespace {
 
 class BakeTest : public NavTest {
   protected:
-    void SetUp() override {
-        NavTest::SetUp();
-        root_ = std::filesystem::temp_directory_path() /
-                ("nav-test-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(root_ / "Scenes");
-        Resources::SetRoot(root_);
-    }
-    void TearDown() override {
-        NavTest::TearDown();
-        Resources::SetRoot({});
-        std::filesystem::remove_all(root_);
-    }
     void WriteScene(const std::string& name, const std::string& text) {
-        std::ofstream(root_ / "Scenes" / (name + ".json")) << text;
-        Resources::ClearCache();
+        files_.Write("Scenes/" + name, text);
     }
+    TempResources files_;
     // A box collider object sized and placed by its transform.
     static Ref<BoxCollider> MakeBox(const char* name, const Box& b, bool isStatic) {
         Ref<GameObject> go = GameObject::Create(name);

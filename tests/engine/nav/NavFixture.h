@@ -15,6 +15,7 @@
 #include "engine/core/Transform.h"
 #include "engine/nav/Navigation.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "tests/engine/core/EngineFixture.h"
 
 struct Box {
     Vector3 center;
@@ -43,17 +44,8 @@ inline void AppendBox(const Box& b, std::vector<Vector3>& v, std::vector<int>& i
         for (int t : {f[0], f[1], f[2], f[0], f[2], f[3]}) idx.push_back(base + t);
 }
 
-class NavTest : public ::testing::Test {
+class NavTest : public EngineTest {
   protected:
-    void SetUp() override {
-        Log::SetStandardSink(false);
-        PlayerPrefs::UseMemory();
-        Engine::Reset();
-    }
-    void TearDown() override {
-        Engine::Reset();
-        Log::SetStandardSink(true);
-    }
     static bool BakeCourtyard(const NavMeshBuildSettings& settings = {}) {
         std::vector<NavMeshBuildSource> sources;
         for (const Box* b : {&kFloor, &kWall, &kBlock, &kIsland}) {

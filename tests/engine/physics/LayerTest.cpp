@@ -1,10 +1,7 @@
 // Layer names and masks, the collision matrix's bookkeeping, and physics settings and colliders
 // read from a scene document.
 
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 
 #include "PhysicsFixture.h"
 #include "engine/core/SceneManager.h"
@@ -55,23 +52,8 @@ TEST_F(PhysicsTest, CollisionMatrixIsSymmetric) {
 
 class SceneSettingsTest : public PhysicsTest {
   protected:
-    void SetUp() override {
-        PhysicsTest::SetUp();
-        root_ = std::filesystem::temp_directory_path() /
-                ("physics-scene-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(root_ / "Scenes");
-        Resources::SetRoot(root_);
-    }
-    void TearDown() override {
-        PhysicsTest::TearDown();
-        Resources::SetRoot({});
-        std::filesystem::remove_all(root_);
-    }
-    void Write(const std::string& name, const std::string& text) {
-        std::ofstream(root_ / (name + ".json")) << text;
-        Resources::ClearCache();
-    }
-    std::filesystem::path root_;
+    void Write(const std::string& name, const std::string& text) { files_.Write(name, text); }
+    TempResources files_;
 };
 
 TEST_F(SceneSettingsTest, SceneDocumentSetsLayersGravityMatrixAndMeshes) {

@@ -14,18 +14,13 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "tests/engine/core/EngineFixture.h"
 
-class PhysicsTest : public ::testing::Test {
+class PhysicsTest : public EngineTest {
   protected:
     void SetUp() override {
-        Log::SetStandardSink(false);
-        PlayerPrefs::UseMemory();
-        Engine::Reset();
+        EngineTest::SetUp();
         Engine::SetFrameTime(0.02f);  // one fixed step per frame
-    }
-    void TearDown() override {
-        Engine::Reset();
-        Log::SetStandardSink(true);
     }
 
     static Ref<GameObject> Box(const char* name, Vector3 pos, Vector3 size, int layer = 0) {
