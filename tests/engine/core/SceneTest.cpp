@@ -1,6 +1,5 @@
 // Scene documents: loading at the end of the frame, wake order, survivors, references and errors.
 
-
 #include "EngineFixture.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/TypeRegistry.h"

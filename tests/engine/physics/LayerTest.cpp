@@ -1,8 +1,6 @@
 // Layer names and masks, the collision matrix's bookkeeping, and physics settings and colliders
 // read from a scene document.
 
-
-
 #include "PhysicsFixture.h"
 #include "engine/core/SceneManager.h"
 #include "engine/io/Resources.h"
