@@ -1,0 +1,8 @@
+#include "menus/GUIManager.h"
+
+#include "engine/core/TypeRegistry.h"
+
+REGISTER_COMPONENT(GUIManager) {
+    type.Field("debugMode", &GUIManager::debugMode)
+        .Field("additionalStars", &GUIManager::additionalStars);
+}

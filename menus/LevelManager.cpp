@@ -1,0 +1,5 @@
+#include "menus/LevelManager.h"
+
+#include "engine/core/TypeRegistry.h"
+
+REGISTER_COMPONENT(LevelManager) {}

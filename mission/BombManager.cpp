@@ -1,0 +1,5 @@
+#include "mission/BombManager.h"
+
+#include "engine/core/TypeRegistry.h"
+
+REGISTER_COMPONENT(BombManager) {}

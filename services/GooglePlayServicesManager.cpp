@@ -1,0 +1,5 @@
+#include "services/GooglePlayServicesManager.h"
+
+#include "engine/core/TypeRegistry.h"
+
+REGISTER_COMPONENT(GooglePlayServicesManager) {}

@@ -1,0 +1,5 @@
+#include "web/TournamentManager.h"
+
+#include "engine/core/TypeRegistry.h"
+
+REGISTER_COMPONENT(TournamentManager) {}
