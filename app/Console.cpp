@@ -16,6 +16,8 @@
 #include "engine/input/AxisJoystick.h"
 #include "engine/input/Input.h"
 #include "engine/input/VirtualJoystick.h"
+#include "engine/platform/GameServices.h"
+#include "engine/platform/PlatformConfig.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -105,6 +107,8 @@ bool Console::Execute(const std::string& raw) {
             Scene(a);
         else if (cmd == "prefs" || cmd == "pref")
             Prefs(a);
+        else if (cmd == "platform")
+            Platform(a);
         else if (cmd == "time")
             Time(a);
         else if (cmd == "press")
@@ -165,6 +169,8 @@ void Console::Help() {
             "  prefs [get|set|delete] ...    show or change preferences:\n"
             "                                prefs set <key> int|float|string <value>\n"
             "  time [scale <s>]              the clock, or set the time scale\n"
+            "  platform [<key> <value>]      game-services calls, or set a platform outcome:\n"
+            "                                platform gameServices.signIn false\n"
             "  input                         this frame's keys, mouse, touches, axes, sticks\n"
             "  log on|off                    the engine log\n"
             "  quit\n"
@@ -330,6 +336,17 @@ void Console::Prefs(const Args& a) {
     } else {
         Error("prefs takes: get <key> | set <key> int|float|string <value> | delete <key>");
     }
+}
+
+void Console::Platform(const Args& a) {
+    if (a.size() == 3) {
+        PlatformConfig::Set(a[1], a[2]);
+        out_ << a[1] << " = " << a[2] << "\n";
+        return;
+    }
+    if (a.size() != 1) return Error("platform takes nothing or: <key> <value>");
+    for (const GameServices::Call& c : GameServices::Calls())
+        out_ << fmt::format("  game services: {} {} {}\n", c.kind, c.id, c.value);
 }
 
 void Console::Time(const Args& a) {

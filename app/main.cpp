@@ -13,8 +13,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/io/Application.h"
+#include "engine/io/Files.h"
 #include "engine/io/Resources.h"
 #include "engine/math/Random.h"
+#include "engine/platform/PlatformConfig.h"
 #include "engine/prefs/PlayerPrefs.h"
 
 namespace {
@@ -32,6 +34,7 @@ struct Options {
     bool        console   = false;
     bool        quiet     = false;
     long long   seed      = -1;
+    std::string platform;
 };
 
 void Usage() {
@@ -47,6 +50,8 @@ void Usage() {
                  "  --data DIR          the player's data folder (also GAME_DATA_DIR)\n"
                  "  --streaming DIR     the streaming data folder (also GAME_STREAMING_DIR)\n"
                  "  --seed N            seed of the random generator\n"
+                 "  --platform FILE     platform outcomes (JSON), e.g. {\"gameServices\":\n"
+                 "                      {\"signIn\": false}}\n"
                  "  --quiet             no engine log on standard error\n";
 }
 
@@ -76,6 +81,8 @@ bool Parse(int argc, char** argv, Options& o) {
                 if (!next(o.data)) return false;
             } else if (a == "--streaming") {
                 if (!next(o.streaming)) return false;
+            } else if (a == "--platform") {
+                if (!next(o.platform)) return false;
             } else if (a == "--frames") {
                 if (!next(v)) return false;
                 o.frames = std::stoi(v);
@@ -120,6 +127,13 @@ int main(int argc, char** argv) {
     if (!o.data.empty()) Application::SetPersistentDataPath(o.data);
     if (!o.streaming.empty()) Application::SetStreamingAssetsPath(o.streaming);
     if (o.seed >= 0) Random::InitState(static_cast<std::uint32_t>(o.seed));
+    if (!o.platform.empty()) {
+        auto text = Files::ReadAll(o.platform);
+        if (!text || !PlatformConfig::LoadJson(*text, o.platform)) {
+            std::cerr << "game: cannot use the platform settings " << o.platform << "\n";
+            return 2;
+        }
+    }
     PlayerPrefs::OpenFile(Application::persistentDataPath() / "prefs.sqlite");
     if (o.frameTime > 0) Engine::SetFrameTime(o.frameTime);
     Engine::SetRealtime(o.realtime);

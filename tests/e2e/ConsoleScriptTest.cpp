@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/e2e/GameRun.h"
@@ -26,6 +27,21 @@ TEST(ConsoleScript, PreferencesPersistAcrossRuns) {
     GameRun r = RunGame("", "prefs get lang\n");
     EXPECT_NE(r.output.find("lang (string) = English"), std::string::npos) << r.output;
     std::filesystem::remove_all(E2EDir());
+}
+
+TEST(ConsoleScript, PlatformOutcomesComeFromASettingsFileAndTheConsole) {
+    std::filesystem::create_directories(E2EDir());
+    const auto settings = E2EDir() / "platform.json";
+    std::ofstream(settings) << R"({"gameServices": {"signIn": false}})";
+    GameRun r = RunGame("--platform " + settings.string(),
+                        "platform gameServices.reportScore fail\nplatform\nquit\n");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("gameServices.reportScore = fail"), std::string::npos) << r.output;
+
+    std::ofstream(settings) << "{ broken";
+    r = RunGame("--platform " + settings.string(), "quit\n");
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.output.find("cannot use the platform settings"), std::string::npos) << r.output;
 }
 
 }  // namespace
