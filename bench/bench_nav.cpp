@@ -42,24 +42,10 @@ std::vector<Block> LevelBlocks() {
     return blocks;
 }
 
-void AppendBox(const Block& b, std::vector<Vector3>& v, std::vector<int>& idx) {
-    const int     base = static_cast<int>(v.size());
-    const Vector3 h    = b.size * 0.5f;
-    for (int i = 0; i < 8; ++i)
-        v.push_back(b.center + Vector3(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z));
-    const int faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1},
-                             {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
-    for (const auto& f : faces)
-        for (int t : {f[0], f[1], f[2], f[0], f[2], f[3]}) idx.push_back(base + t);
-}
-
 std::vector<NavMeshBuildSource> LevelSources() {
     std::vector<NavMeshBuildSource> sources;
-    for (const Block& b : LevelBlocks()) {
-        sources.emplace_back();
-        sources.back().solid = true;
-        AppendBox(b, sources.back().vertices, sources.back().indices);
-    }
+    for (const Block& b : LevelBlocks())
+        sources.push_back(NavMeshBuildSource::Box(b.center, b.size));
     return sources;
 }
 

@@ -410,3 +410,17 @@ struct NavigationHooks {
 const NavigationHooks hooks;
 
 }  // namespace
+
+NavMeshBuildSource NavMeshBuildSource::Box(Vector3 center, Vector3 size) {
+    NavMeshBuildSource src;
+    src.solid       = true;
+    const Vector3 h = size * 0.5f;
+    for (int i = 0; i < 8; ++i)
+        src.vertices.push_back(center +
+                               Vector3(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z));
+    const int faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1},
+                             {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
+    for (const auto& f : faces)
+        for (int t : {f[0], f[1], f[2], f[0], f[2], f[3]}) src.indices.push_back(t);
+    return src;
+}

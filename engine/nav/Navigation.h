@@ -38,6 +38,9 @@ struct NavMeshBuildSource {
     std::vector<Vector3> vertices;
     std::vector<int>     indices;
     bool                 solid = false;
+
+    // A solid axis-aligned box (centre and full size in m, world space), as twelve triangles.
+    static NavMeshBuildSource Box(Vector3 center, Vector3 size);
 };
 
 struct NavMeshBuildSettings {

@@ -143,9 +143,9 @@ TEST_F(BakeTest, BadSettingsAreLoggedAndTheirDefaultsKept) {
 }
 
 TEST_F(BakeTest, BadTrianglesAreSkippedWithALogLine) {
-    std::vector<Vector3> v;
-    std::vector<int>     idx;
-    AppendBox(kFloor, v, idx);
+    NavMeshBuildSource   floor = NavMeshBuildSource::Box(kFloor.center, kFloor.size);
+    std::vector<Vector3> v     = floor.vertices;
+    std::vector<int>     idx   = floor.indices;
     v.push_back(Vector3(std::nanf(""), 0, 0));
     const int nan = static_cast<int>(v.size()) - 1;
     idx.insert(idx.end(), {0, 1, 99, nan, 0, 1, 0, 1});

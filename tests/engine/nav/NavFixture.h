@@ -32,27 +32,12 @@ inline const Box kWall{{0, 1.5f, 0}, {1, 3, 30}};
 inline const Box kBlock{{-10, 1.5f, -10}, {4, 3, 4}};
 inline const Box kIsland{{40, -0.5f, 0}, {10, 1, 10}};
 
-// The twelve triangles of an axis-aligned box.
-inline void AppendBox(const Box& b, std::vector<Vector3>& v, std::vector<int>& idx) {
-    const int     base = static_cast<int>(v.size());
-    const Vector3 h    = b.size * 0.5f;
-    for (int i = 0; i < 8; ++i)
-        v.push_back(b.center + Vector3(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z));
-    const int faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1},
-                             {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
-    for (const auto& f : faces)
-        for (int t : {f[0], f[1], f[2], f[0], f[2], f[3]}) idx.push_back(base + t);
-}
-
 class NavTest : public EngineTest {
   protected:
     static bool BakeCourtyard(const NavMeshBuildSettings& settings = {}) {
         std::vector<NavMeshBuildSource> sources;
-        for (const Box* b : {&kFloor, &kWall, &kBlock, &kIsland}) {
-            sources.emplace_back();
-            sources.back().solid = true;
-            AppendBox(*b, sources.back().vertices, sources.back().indices);
-        }
+        for (const Box* b : {&kFloor, &kWall, &kBlock, &kIsland})
+            sources.push_back(NavMeshBuildSource::Box(b->center, b->size));
         return NavMesh::Bake(sources, settings);
     }
     static float Horizontal(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
