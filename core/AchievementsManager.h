@@ -1,7 +1,6 @@
 #pragma once
-// The game's own achievements: persistent counters and the milestones read from
-// "Plists/Achievements", created with GameState. Gameplay raises the counters; each change
-// re-evaluates the milestones of its type. The menus list and claim them.
+// The game's own achievements: persistent counters and the milestones of "Plists/Achievements",
+// created with GameState; each counter change re-evaluates the milestones of its type.
 
 #include <cstdint>
 #include <memory>
@@ -19,30 +18,30 @@ class Achievement;
 class AchievementsManager {
   public:
     enum class AchievementTypes : std::int32_t {
-        k_totalKills                = 0,
-        k_totalHeadKills            = 1,
-        k_totalTimePlayed           = 2,
-        k_mission                   = 3,  // counts the preference "MissionsCompleted"
-        k_weaponAK47Kills           = 4,
-        k_weaponM4Kills             = 5,
-        k_weaponMP5Kills            = 6,
-        k_weaponM1911Kills          = 7,
-        k_weaponShotgunKills        = 8,
-        k_weaponSWAT_ShotgunKills   = 9,
-        k_weaponFNP_90Kills         = 10,
-        k_weaponUzi_CO2Kills        = 11,
-        k_weaponSniperRifleKills    = 12,
-        k_weaponSniperRifle_1Kills  = 13,
-        k_weaponDRS_50_Kills        = 14,
-        k_longest_30                = 15,
-        k_longest_40                = 16,
-        k_longest_50                = 17,
-        k_longest_60                = 18,
-        k_longest_70                = 19,
-        k_longest_80                = 20,
-        k_longest_90                = 21,
-        k_longest_100               = 22,
-        k_longest_110               = 23,
+        k_totalKills               = 0,
+        k_totalHeadKills           = 1,
+        k_totalTimePlayed          = 2,
+        k_mission                  = 3,  // counts the preference "MissionsCompleted"
+        k_weaponAK47Kills          = 4,
+        k_weaponM4Kills            = 5,
+        k_weaponMP5Kills           = 6,
+        k_weaponM1911Kills         = 7,
+        k_weaponShotgunKills       = 8,
+        k_weaponSWAT_ShotgunKills  = 9,
+        k_weaponFNP_90Kills        = 10,
+        k_weaponUzi_CO2Kills       = 11,
+        k_weaponSniperRifleKills   = 12,
+        k_weaponSniperRifle_1Kills = 13,
+        k_weaponDRS_50_Kills       = 14,
+        k_longest_30               = 15,
+        k_longest_40               = 16,
+        k_longest_50               = 17,
+        k_longest_60               = 18,
+        k_longest_70               = 19,
+        k_longest_80               = 20,
+        k_longest_90               = 21,
+        k_longest_100              = 22,
+        k_longest_110              = 23,
     };
     static constexpr int kTypeCount = 24;
 
@@ -91,9 +90,9 @@ class AchievementsManager {
 
     // --- Queries
     std::string GetAchievementProgressCurrentValue(std::string_view typeName) const;
-    int         GetUnclaimedAchievements() const { return completedAchievements - claimedUchievement; }
-    int         GetUnclaimedMedals() const { return unclaimedMedals; }
-    void        UpdateAchievements(AchievementTypes type, const std::string& value);
+    int  GetUnclaimedAchievements() const { return completedAchievements - claimedUchievement; }
+    int  GetUnclaimedMedals() const { return unclaimedMedals; }
+    void UpdateAchievements(AchievementTypes type, const std::string& value);
 
     // --- Counter updates from gameplay
     void UpdateTotalKills();
@@ -123,14 +122,14 @@ class AchievementsManager {
 // One milestone: a counter threshold of a type with a medal reward.
 class Achievement {
   public:
-    std::string id;         // table reward + "_" + type + "_" + condition
-    std::string type;       // the type's value name
-    std::string condition;  // the threshold as written
-    int         reward    = 0;  // medals: the table's reward x 0.6, rounded up
-    std::string text;           // display text in the current language
-    int         completed = 0;  // 1 once the counter reached the condition
-    int         claimed   = 0;  // 1 once the reward was claimed
-    float       progress  = 0;  // counter / condition; may exceed 1
+    std::string id;                         // table reward + "_" + type + "_" + condition
+    std::string type;                       // the type's value name
+    std::string condition;                  // the threshold as written
+    int         reward = 0;                 // medals: the table's reward x 0.6, rounded up
+    std::string text;                       // display text in the current language
+    int         completed             = 0;  // 1 once the counter reached the condition
+    int         claimed               = 0;  // 1 once the reward was claimed
+    float       progress              = 0;  // counter / condition; may exceed 1
     std::string achievementClaimedKey = "ACHIEVEMENT_CLAIMED_";
 
     Achievement(std::string type, int tableReward, std::string condition);

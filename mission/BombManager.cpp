@@ -2,4 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 
-REGISTER_COMPONENT(BombManager) {}
+REGISTER_COMPONENT(BombManager) {
+    type.Field("activeInScene", &BombManager::activeInScene)
+        .Field("totalBombs", &BombManager::totalBombs);
+}

@@ -2,4 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 
-REGISTER_COMPONENT(HostageManager) {}
+REGISTER_COMPONENT(HostageManager) {
+    type.Field("activeInScene", &HostageManager::activeInScene)
+        .Field("totalHostages", &HostageManager::totalHostages);
+}

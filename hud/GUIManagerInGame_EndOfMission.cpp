@@ -1,0 +1,197 @@
+// The once-per-end bookkeeping of the in-mission screens (statistics, cash, stars, progress
+// keys, end-screen buttons) and the end screen's statistics panel.
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/AchievementsManager.h"
+#include "core/GameState.h"
+#include "core/GameStatisticsManager.h"
+#include "engine/base/Log.h"
+#include "engine/base/Time.h"
+#include "engine/core/SceneManager.h"
+#include "engine/io/Resources.h"
+#include "engine/math/Random.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "hud/GUIManagerInGame.h"
+#include "hud/GUIManagerInGame_Shared.h"
+#include "mission/GameController.h"
+#include "player/InputControl.h"
+#include "services/AnalyticsManager.h"
+
+using State = GUIManagerInGame::GamePlayState;
+
+namespace {
+
+const Color     kEndTextColor{0.84313726f, 0.74509805f, 0.16078432f, 1};
+constexpr float kDimmedAlpha = 0.19607843f;  // 50 of 255
+
+// The highest story mission that raises "MissionsCompleted" (later ones never do).
+constexpr int kMissionsCompletedCap = 23;
+
+void SetEndButtons(const std::vector<Ref<GameObject>>& buttons,
+                   const std::vector<Ref<GameObject>>& texts, bool on) {
+    const float alpha = on ? 1.f : kDimmedAlpha;
+    for (const auto& obj : buttons) {
+        if (!obj) continue;
+        if (auto button = obj->GetComponent<Button>()) button->interactable = on;
+        if (auto image = obj->GetComponent<Image>()) image->color = Color{1, 1, 1, alpha};
+    }
+    for (const auto& obj : texts) {
+        if (!obj) continue;
+        if (auto text = obj->GetComponent<Text>())
+            text->color = Color{kEndTextColor.r, kEndTextColor.g, kEndTextColor.b, alpha};
+    }
+}
+
+int WholeSecondsPlayed() {
+    auto stats = GameStatisticsManager::instance;
+    return stats ? static_cast<int>(stats->totalTimePlayedCurrentLevel) : 0;
+}
+
+}  // namespace
+
+void GUIManagerInGame::FireUp() {
+    if (!playerObj) return;
+    if (auto input = playerObj->GetComponentInChildren<InputControl>(true)) input->FireUp();
+}
+
+// The latch is cleared first, so a fault further down cannot run the bookkeeping twice.
+void GUIManagerInGame::FailureBookkeeping() {
+    onceStatsUpdate = false;
+    auto stats      = GameStatisticsManager::instance;
+    Resources::UnloadUnusedAssets();
+    MissionFailSound();
+    if (stats) stats->TournamentSaveStats();
+    FireUp();
+    Invoke("ShowInterstitial", 2.25f);
+    randomCash = Random::Range(10, 21);
+    if (stats) stats->IncrementCash(randomCash);
+    hintno = Random::Range(0, static_cast<int>(hints.size()));
+    if (stats) stats->UpdateCurrentLevelStatsToTotalStats();
+    PushScores();
+    auto& analytics = AnalyticsManager::GetInstance();
+    analytics.MissionFail();
+    analytics.MissionFailedTime(WholeSecondsPlayed());
+    Achievements::AchievementsManager::GetInstance().UpdateTimeAchievement();
+}
+
+void GUIManagerInGame::SuccessBookkeeping() {
+    onceStatsUpdate = false;
+    auto& game      = GameState::GetInstance();
+    auto  stats     = GameStatisticsManager::instance;
+    Resources::UnloadUnusedAssets();
+    Memory::Collect();
+    MissionPassSound();
+    if (stats) stats->TournamentSaveStats();
+    FireUp();
+    // No rate popup in this build: the interstitial attempt leads to the end buttons.
+    Invoke("ShowInterstitial", 0.1f);
+    if (stats) stats->UpdateCurrentLevelStatsToTotalStats();
+    PushScores();
+    auto& analytics = AnalyticsManager::GetInstance();
+    analytics.MissionComplete();
+    analytics.MissionCompleteTime(WholeSecondsPlayed());
+
+    const int n = PlayerPrefs::GetInt("currentLevel", 0);
+    if (game.currentGameMode == "Heroic") {
+        if (n > PlayerPrefs::GetInt("MissionsCompleted", 0) && n <= kMissionsCompletedCap)
+            PlayerPrefs::SetInt("MissionsCompleted", n);
+        PlayerPrefs::SetInt("MissionUnlockedNumber" + std::to_string(n), 1);
+        PlayerPrefs::Save();
+    } else if (n >
+               PlayerPrefs::GetInt("MissionsCompletedLegendary", 0) + game.totalMissionsHeroic) {
+        PlayerPrefs::SetInt("MissionsCompletedLegendary", n - game.totalMissionsHeroic);
+    }
+    PlayerPrefs::Save();
+
+    auto& achievements = Achievements::AchievementsManager::GetInstance();
+    achievements.UpdateMissions(PlayerPrefs::GetInt("MissionsCompleted", 0));
+    achievements.UpdateTimeAchievement();
+
+    if (stats) {
+        const int         stars = stats->CalculateRewardedStarts();
+        const std::string key   = "rewards" + game.currentGameMode + std::to_string(n);
+        if (stars > PlayerPrefs::GetInt(key, 0)) PlayerPrefs::SetInt(key, stars);
+        PlayerPrefs::Save();
+    }
+
+    hud::Show(joystick, false);
+    hintno     = Random::Range(0, static_cast<int>(hints.size()));
+    randomCash = 65 + 5 * std::max(n - 1, 0);
+    if (stats) stats->IncrementCash(randomCash);
+    Log::Info("Current = {}", game.MissionName(n));
+    if (game.CheckIsGameDownloaded(n + 1)) {
+        hud::Show(failedPanelObj, false);
+        hud::Show(endlessPanelObj, false);
+    }
+}
+
+void GUIManagerInGame::PushScores() {
+    if (PlayerPrefs::GetString("userNameGooglePlay", "").empty())
+        Log::Info("USER NOT REGISTERED TO GOOGLE PLAY");
+}
+
+void GUIManagerInGame::ShowInterstitial() {
+    Invoke("EnableEndScreenButtons", 0.1f);
+}
+
+void GUIManagerInGame::EnableEndScreenButtons() {
+    if (!missionfailed && hud::Mission() == GameState::GetInstance().lastMission) {
+        Invoke("GameEndSequence", 3);
+        return;
+    }
+    SetEndButtons(endScreenButtons, endScreenTexts, true);
+}
+
+void GUIManagerInGame::DisableEndScreenButtons() {
+    SetEndButtons(endScreenButtons, endScreenTexts, false);
+}
+
+void GUIManagerInGame::GameEndSequence() {
+    hud::Show(loadingPanel, true);
+    Time::SetTimeScale(1);
+    SceneManager::LoadScene("GameComplete");
+}
+
+// The headshot share divides by the kills needed; with none (or a negative count) it is 0.
+void GUIManagerInGame::GameOverStats(int headShotsCount, int accuracyCount, int longestShot,
+                                     int /*bonusPoints*/) {
+    const int   S         = GameController::enemiesShouldDie;
+    const float headShare = S > 0 ? static_cast<float>(headShotsCount) / S : 0.f;
+    int         bonus     = 0;
+    float       bonusBar  = 0;
+    if (stateGame == State::SUCCESS && maxBonusPoints > 0) {
+        bonus    = static_cast<int>((accuracyCount / 100.f * 0.5f + headShare * 0.5f) *
+                                 static_cast<float>(maxBonusPoints));
+        bonusBar = static_cast<float>(bonus) / static_cast<float>(maxBonusPoints);
+        if (auto stats = GameStatisticsManager::instance) stats->GiveBonusPts(bonus);
+    }
+    tempStatsVal     = {headShare, accuracyCount / 100.f, longestShot / 100.f, bonusBar};
+    tempStatsOrignal = {headShotsCount, accuracyCount, longestShot, bonus};
+    StartCoroutine(UpdateStats());
+}
+
+Routine GUIManagerInGame::UpdateStats() {
+    auto show = [this](float i, bool exact) {
+        auto figure = [&](int k) {
+            return exact ? tempStatsOrignal[k]
+                         : static_cast<int>(i * static_cast<float>(tempStatsOrignal[k]));
+        };
+        if (headShotGameOverText) headShotGameOverText->text = std::to_string(figure(0));
+        if (accuracyGameOverText) accuracyGameOverText->text = fmt::format("{}%", figure(1));
+        if (longestShotGameOverText) longestShotGameOverText->text = fmt::format("{}m", figure(2));
+        if (BonusPointsGameOverText) BonusPointsGameOverText->text = fmt::format("+{}", figure(3));
+        for (size_t k = 0; k < statsBar.size() && k < tempStatsVal.size(); ++k)
+            if (statsBar[k]) statsBar[k]->SetValue(exact ? tempStatsVal[k] : i * tempStatsVal[k]);
+    };
+    for (float i = 0; i <= 1; i += 0.05f) {
+        show(i, false);
+        co_await WaitForSeconds{0.1f};
+    }
+    show(1, true);
+}
