@@ -2,10 +2,7 @@
 // pause and resume, and the low-time ticking.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <optional>
 
 #include "core/GameState.h"
@@ -16,39 +13,24 @@
 #include "engine/io/Resources.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "mission/LevelSoundManager.h"
+#include "tests/engine/core/EngineFixture.h"
 
 namespace {
 
 using Mission = GameState::AllMissions;
 
 // The shipped tables beside a clip index of the test's own.
-class LevelSoundTest : public ::testing::Test {
+class LevelSoundTest : public EngineTest {
   protected:
     void SetUp() override {
-        namespace fs = std::filesystem;
-        Log::SetStandardSink(false);
-        PlayerPrefs::UseMemory();
-        Engine::Reset();
-        root_ = fs::temp_directory_path() /
-                ("level-sound-test-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(root_ / "Audio");
-        for (const auto& entry : fs::directory_iterator(GAME_RESOURCES_DIR))
-            if (entry.path().filename() != "Audio")
-                fs::create_symlink(entry.path(), root_ / entry.path().filename());
-        std::ofstream(root_ / "Audio" / "Clips.json") << R"([
+        EngineTest::SetUp();
+        files_.Write("Audio/Clips", R"([
             {"name": "Music0", "length": 60}, {"name": "Music1", "length": 60},
             {"name": "Music2", "length": 60}, {"name": "Fx0", "length": 1},
             {"name": "Fx1", "length": 1}, {"name": "Fx2", "length": 1.5},
-            {"name": "Tick", "length": 0.5}])";
-        Resources::SetRoot(root_);
+            {"name": "Tick", "length": 0.5}])");
     }
-    void TearDown() override {
-        Engine::Reset();
-        Resources::SetRoot({});
-        std::filesystem::remove_all(root_);
-        Log::SetStandardSink(true);
-    }
+    TempResources files_{GAME_RESOURCES_DIR, {"Audio"}};
 
     // The level's audio object for a mission with the given switches; its start runs next frame.
     void Build(Mission mission, int soundfx = 1, int music = 1) {
@@ -87,7 +69,6 @@ class LevelSoundTest : public ::testing::Test {
         return std::nullopt;
     }
 
-    std::filesystem::path  root_;
     Ref<LevelSoundManager> sound;
 };
 

@@ -30,16 +30,24 @@ class EngineTest : public ::testing::Test {
 };
 
 // A resource folder of the test's own, with Scenes/ and Prefabs/: Write("Scenes/Name", json)
-// puts a document where Resources finds it. The folder goes when the helper does.
+// puts a document where Resources finds it. Given the shipped resources and some folder names,
+// it starts from the shipped resources instead (linked in), with those folders its own and
+// empty. The folder goes when the helper does.
 class TempResources {
   public:
-    TempResources() {
+    TempResources() : TempResources({}, {"Scenes", "Prefabs"}) {}
+    TempResources(const std::filesystem::path&       shipped,
+                  std::initializer_list<const char*> ownFolders) {
+        namespace fs     = std::filesystem;
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_            = std::filesystem::temp_directory_path() /
-                ("game-test-" + std::to_string(::getpid()) + "-" + test->test_suite_name() + "-" +
-                 test->name());
-        std::filesystem::create_directories(root_ / "Scenes");
-        std::filesystem::create_directories(root_ / "Prefabs");
+        root_ = fs::temp_directory_path() / ("game-test-" + std::to_string(::getpid()) + "-" +
+                                             test->test_suite_name() + "-" + test->name());
+        fs::remove_all(root_);
+        for (const char* f : ownFolders) fs::create_directories(root_ / f);
+        if (!shipped.empty())
+            for (const auto& entry : fs::directory_iterator(shipped))
+                if (!fs::exists(root_ / entry.path().filename()))
+                    fs::create_symlink(entry.path(), root_ / entry.path().filename());
         Resources::SetRoot(root_);
     }
     ~TempResources() {
