@@ -21,6 +21,8 @@
 #include "mission/GameController.h"
 #include "mission/LevelSoundManager.h"
 #include "player/FPSPlayer.h"
+#include "services/AdsManagerWG.h"
+#include "services/ServerManager.h"
 
 using State = GUIManagerInGame::GamePlayState;
 using hud::Show;
@@ -75,6 +77,11 @@ bool SoundOn() {
     return PlayerPrefs::GetInt("soundfx", 0) == 1;
 }
 
+bool RewardedAdAvailable() {
+    auto ads = AdsManagerWG::instance;
+    return ads && ads->KorvaRewardedAdAvailable("rewardedVideo");
+}
+
 }  // namespace hud
 
 // --- Creation
@@ -104,6 +111,7 @@ void GUIManagerInGame::OnEnable() {
 }
 
 void GUIManagerInGame::Start() {
+    if (auto ads = AdsManagerWG::instance) ads->AdmobHideBanner();
     const bool training = hud::Mission() == 0;
     if (!training) Show(loadingPanel, false);
     Screen::SetSleepTimeout(SleepTimeout::NeverSleep);
@@ -163,8 +171,9 @@ void GUIManagerInGame::ReportMissingReferences() const {
 void GUIManagerInGame::Update() {
     currentLevel = PlayerPrefs::GetInt("currentLevel", 0);
     if (currentLevel == 1) UpdateControlHints();
-    // The rewarded-video offer needs an ad service, which this build does not carry.
-    if (hud::Mission() != 0) Show(watchVideoGiftBox, false);
+    if (hud::Mission() != 0)
+        Show(watchVideoGiftBox, successFailedPanelObj && successFailedPanelObj->activeSelf() &&
+                                    hud::RewardedAdAvailable());
     if (auto stats = GameStatisticsManager::instance) {
         if (totalPointsText) totalPointsText->text = std::to_string(stats->totalCash);
         if (totalMedalsText) totalMedalsText->text = std::to_string(stats->totalMedals);
@@ -304,6 +313,10 @@ void GUIManagerInGame::DisablePlayerLook() {
 void GUIManagerInGame::PauseBtn() {
     if (!MissionBegun() || hud::Mission() == 0) return;
     if (stateGame == State::SUCCESS || stateGame == State::FAILED) return;
+    if (auto ads = AdsManagerWG::instance) {
+        ads->AdmobShowBanner();
+        if (ads->KorvaAdAvailable("video")) ads->KorvaShowAd("video");
+    }
     Show(pauseBtnObj, false);
     Show(joystick, false);
     stateGame = State::PAUSE;
@@ -324,6 +337,7 @@ void GUIManagerInGame::FreezeTime() {
 }
 
 void GUIManagerInGame::Resume() {
+    if (auto ads = AdsManagerWG::instance) ads->AdmobHideBanner();
     ResumePlay(true);
 }
 
@@ -342,9 +356,14 @@ void GUIManagerInGame::ResumePlay(bool showPauseButton) {
     if (SensitivityManager::instance) SensitivityManager::instance->saveSensitivity();
 }
 
+// Every end-screen way out asks the pacing for an interstitial after starting its load.
 void GUIManagerInGame::LeaveMission(const std::string& scene) {
     Time::SetTimeScale(1);
     SceneManager::LoadScene(scene);
+    if (auto server = ServerManager::instance)
+        server->ShowInterstitialNoRateMe(false);
+    else
+        Log::Info("GUIManagerInGame on '{}': no ServerManager; no interstitial", name());
 }
 
 void GUIManagerInGame::Retry() {
@@ -545,6 +564,7 @@ REGISTER_COMPONENT(GUIManagerInGame) {
         .Field("injectionButtonMedals", &G::injectionButtonMedals)
         .Field("endScreenButtons", &G::endScreenButtons)
         .Field("endScreenTexts", &G::endScreenTexts)
+        .Field("rpScript", &G::rpScript)
         .Field("headShotGameOverText", &G::headShotGameOverText)
         .Field("accuracyGameOverText", &G::accuracyGameOverText)
         .Field("longestShotGameOverText", &G::longestShotGameOverText)
@@ -572,6 +592,7 @@ REGISTER_COMPONENT(GUIManagerInGame) {
         .Method("ShowInterstitial", &G::ShowInterstitial)
         .Method("EnableEndScreenButtons", &G::EnableEndScreenButtons)
         .Method("GameEndSequence", &G::GameEndSequence)
+        .Method("CheckAndShowRatePopup", &G::CheckAndShowRatePopup)
         .Method("TriggerLowTime", &G::TriggerLowTime)
         .Method("UnTriggerLowTime", &G::UnTriggerLowTime)
         .Method("AnimateLowHealth", &G::AnimateLowHealth)

@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "player/FPSController.h"
 #include "player/FPSRigidBodyWalker.h"
+#include "services/RatePopUpScript.h"
 
 class GUIManagerInGame : public Behaviour {
     COMPONENT(GUIManagerInGame, Behaviour)
@@ -127,6 +128,7 @@ class GUIManagerInGame : public Behaviour {
     // --- End screens
     std::vector<Ref<GameObject>> endScreenButtons;  // each with a button and an image
     std::vector<Ref<GameObject>> endScreenTexts;
+    Ref<RatePopUpScript>         rpScript;  // the older rate popup
     Ref<Text>                headShotGameOverText, accuracyGameOverText, longestShotGameOverText;
     Ref<Text>                BonusPointsGameOverText;
     std::vector<Ref<Slider>> statsBar;  // headshots, accuracy, longest shot, bonus
@@ -170,6 +172,8 @@ class GUIManagerInGame : public Behaviour {
     void    EnableEndScreenButtons();
     void    DisableEndScreenButtons();
     void    GameEndSequence();
+    void    CheckAndShowRatePopup();
+    bool    CheckRateCriteria();
     void    GameOverStats(int headShotsCount, int accuracyCount, int longestShot, int bonusPoints);
     Routine UpdateStats();
 

@@ -21,6 +21,7 @@
 #include "hud/GUIManagerInGame_Shared.h"
 #include "mission/GameController.h"
 #include "player/InputControl.h"
+#include "services/AdsManagerWG.h"
 #include "services/AnalyticsManager.h"
 
 using State = GUIManagerInGame::GamePlayState;
@@ -88,9 +89,10 @@ void GUIManagerInGame::SuccessBookkeeping() {
     Memory::Collect();
     MissionPassSound();
     if (stats) stats->TournamentSaveStats();
+    if (hud::Mission() != 0) Invoke("CheckAndShowRatePopup", 3);
     FireUp();
-    // No rate popup in this build: the interstitial attempt leads to the end buttons.
-    Invoke("ShowInterstitial", 0.1f);
+    // When the rate popup will come, the end buttons show without an interstitial attempt.
+    Invoke(CheckRateCriteria() ? "EnableEndScreenButtons" : "ShowInterstitial", 0.1f);
     if (stats) stats->UpdateCurrentLevelStatsToTotalStats();
     PushScores();
     auto& analytics = AnalyticsManager::GetInstance();
@@ -137,7 +139,30 @@ void GUIManagerInGame::PushScores() {
 }
 
 void GUIManagerInGame::ShowInterstitial() {
+    if (auto ads = AdsManagerWG::instance) {
+        if (ads->KorvaAdAvailable("video"))
+            ads->KorvaShowAd("video");
+        else
+            ads->AdmobShowForceInterstitial(false);
+    }
     Invoke("EnableEndScreenButtons", 0.1f);
+}
+
+void GUIManagerInGame::CheckAndShowRatePopup() {
+    if (!rpScript) {
+        Log::Warning("GUIManagerInGame on '{}': rpScript not set; no rate popup", name());
+        return;
+    }
+    rpScript->CheckAndShowPopup();
+}
+
+// Without the rate popup component nothing will come, so the interstitial step runs.
+bool GUIManagerInGame::CheckRateCriteria() {
+    if (!rpScript) {
+        Log::Warning("GUIManagerInGame on '{}': rpScript not set; no rate criteria", name());
+        return false;
+    }
+    return rpScript->RatePopupCriteria();
 }
 
 void GUIManagerInGame::EnableEndScreenButtons() {

@@ -280,7 +280,16 @@ void GUIManagerInGame::UpdateControlHints() {
 
 void GUIManagerInGame::EnableInjection() {
     if (injectionAlreadyShown) return;
-    // No rewarded ads in this build: only the medals offer can be made.
+    if (hud::RewardedAdAvailable()) {
+        Show(injectionPanel, true);
+        Show(injectionButtonAds, true);
+        Show(injectionButtonMedals, false);
+        injectionAlreadyShown = true;
+        if (powerUpNotifier)
+            if (auto banner = powerUpNotifier->GetComponent<PowerUpNotifier>())
+                banner->Picked("Health Low! Use Recovery Kit!");
+        return;
+    }
     auto stats = GameStatisticsManager::instance;
     if (!stats || stats->totalMedals <= injectionPrice) return;
     Show(injectionPanel, true);

@@ -9,5 +9,6 @@ void Show(const Ref<GameObject>& obj, bool on);  // a missing object is skipped
 int  Mission();                                  // GameState.currentMission as a number
 bool IsEndless();                                // the mission controller says so
 bool SoundOn();                                  // preference "soundfx" is 1
+bool RewardedAdAvailable();                      // the scene's ads facade has a rewarded ad
 
 }  // namespace hud

@@ -1,0 +1,27 @@
+#pragma once
+// The game-side ads facade of the menu and mission scenes; the copy created last is `instance`.
+// No ad is loaded in this build: availability answers false and show requests only log.
+
+#include <string>
+
+#include "engine/core/Component.h"
+
+class AdsManagerWG : public Behaviour {
+    COMPONENT(AdsManagerWG, Behaviour)
+  public:
+    static inline Ref<AdsManagerWG> instance;  // the copy of the current scene
+    static Ref<AdsManagerWG>        Instance() { return instance; }
+
+    // --- Rewarded offers (the zone names the offer; it is not read)
+    bool KorvaRewardedAdAvailable(const std::string& zone);
+
+    // --- Older facade: banners and legacy videos, without effect
+    void AdmobShowBanner();
+    void AdmobHideBanner();
+    void AdmobShowForceInterstitial(bool priority);
+    bool KorvaAdAvailable(const std::string& zone);
+    void KorvaShowAd(const std::string& zone);
+
+  protected:
+    void Awake() override { instance = this; }
+};
