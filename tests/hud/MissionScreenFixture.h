@@ -5,10 +5,7 @@
 // that the screens' scene loads are accepted (and can be read back before the frame ends).
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "core/GameState.h"
@@ -27,36 +24,19 @@
 #include "player/FPSController.h"
 #include "player/FPSPlayer.h"
 #include "player/InputControl.h"
+#include "tests/engine/core/EngineFixture.h"
 
 using Mission = GameState::AllMissions;
 using Screen  = GUIManagerInGame::GamePlayState;
 
-class MissionScreenTest : public ::testing::Test {
+class MissionScreenTest : public EngineTest {
   protected:
     void SetUp() override {
-        Log::SetStandardSink(false);
-        PlayerPrefs::UseMemory();
-        Engine::Reset();
-        namespace fs = std::filesystem;
-        root_        = fs::temp_directory_path() /
-                ("screens-test-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(root_ / "Scenes");
-        for (const auto& entry : fs::directory_iterator(GAME_RESOURCES_DIR))
-            if (entry.path().filename() != "Scenes")
-                fs::create_symlink(entry.path(), root_ / entry.path().filename());
+        EngineTest::SetUp();
         for (const char* scene :
              {"Menu 1", "MissionIntro", "GameComplete", "GamePlay1", "GamePlay2", "GamePlay3",
               "GamePlay4", "GamePlay5", "GamePlay6", "GamePlay7", "GamePlay8"})
-            std::ofstream(root_ / "Scenes" / (std::string(scene) + ".json"))
-                << R"({"objects": []})";
-        Resources::SetRoot(root_);
-    }
-    void TearDown() override {
-        Engine::Reset();
-        Resources::SetRoot({});
-        std::filesystem::remove_all(root_);
-        Log::SetStandardSink(true);
+            files_.Write(std::string("Scenes/") + scene, R"({"objects": []})");
     }
 
     // Builds the mission scene for a mission needing `kills`, begun, and runs its first frame.
@@ -102,7 +82,7 @@ class MissionScreenTest : public ::testing::Test {
         PlayerPrefs::UseMemory();
     }
 
-    std::filesystem::path      root_;
+    TempResources              files_{GAME_RESOURCES_DIR, {"Scenes"}};
     Ref<GameStatisticsManager> stats;
     Ref<GameController>        controller;
     Ref<FPSPlayer>             player;
