@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/WMG_CSVReader.h"
@@ -187,6 +188,15 @@ class GameState {
   private:
     GameState() = default;
     void Create();
+    // The first row whose term, case-folded and without dots, is foldedTerm, through an index
+    // of the terms. The index is rebuilt when the table is replaced; a hit is checked against
+    // its row and a miss against the table, so a renamed row is found too. (A row renamed to a
+    // term that a later row has is not preferred to that row; nothing renames rows in play.)
+    const WMG_CSVReader::Row* FindTermRow(const std::string& foldedTerm) const;
+    void                      IndexTerms() const;
+    mutable std::unordered_map<std::string, std::size_t> termRows_;
+    mutable const void*                                  termRowsOf_   = nullptr;
+    mutable std::size_t                                  termRowsSize_ = 0;
 
     static std::unique_ptr<GameState> instance_;
     static const int                  resetHook_;  // Engine::Reset drops it

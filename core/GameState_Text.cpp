@@ -42,12 +42,8 @@ std::string GameState::GetLocalizedString(std::string_view term, std::string_vie
     const std::string key = WithoutDots(term);
     // Locale-free case folding: under a Turkish locale 'I' would otherwise miss 'i'.
     const std::string lower = Localization::ToLowerInvariant(key);
-    for (const WMG_CSVReader::Row& row : allLocalizationData) {
-        auto t = row.find("Term");
-        if (t == row.end()) continue;
-        if (Localization::ToLowerInvariant(WithoutDots(WMG_CSVReader::CellText(t->second))) !=
-            lower)
-            continue;
+    if (const WMG_CSVReader::Row* found = FindTermRow(lower)) {
+        const WMG_CSVReader::Row& row = *found;
         if (language == "English") return key;
         auto cell = row.find(language);
         if (cell == row.end()) {
@@ -62,6 +58,41 @@ std::string GameState::GetLocalizedString(std::string_view term, std::string_vie
         Log::Warning("LOCALIZATION KEY NOT FOUND = {}", key);
     }
     return std::string(term);
+}
+
+namespace {
+std::string FoldedTerm(const WMG_CSVReader::Row& row) {
+    auto t = row.find("Term");
+    if (t == row.end()) return {};
+    return Localization::ToLowerInvariant(WithoutDots(WMG_CSVReader::CellText(t->second)));
+}
+}  // namespace
+
+void GameState::IndexTerms() const {
+    termRows_.clear();
+    termRowsOf_   = allLocalizationData.data();
+    termRowsSize_ = allLocalizationData.size();
+    for (std::size_t i = 0; i < allLocalizationData.size(); ++i)
+        if (allLocalizationData[i].contains("Term"))
+            termRows_.try_emplace(FoldedTerm(allLocalizationData[i]), i);
+}
+
+const WMG_CSVReader::Row* GameState::FindTermRow(const std::string& foldedTerm) const {
+    if (termRowsOf_ != allLocalizationData.data() || termRowsSize_ != allLocalizationData.size())
+        IndexTerms();
+    auto it = termRows_.find(foldedTerm);
+    if (it != termRows_.end() && it->second < allLocalizationData.size()) {
+        const WMG_CSVReader::Row& row = allLocalizationData[it->second];
+        if (row.contains("Term") && FoldedTerm(row) == foldedTerm) return &row;
+    }
+    for (std::size_t i = 0; i < allLocalizationData.size(); ++i) {
+        const WMG_CSVReader::Row& row = allLocalizationData[i];
+        if (row.contains("Term") && FoldedTerm(row) == foldedTerm) {
+            IndexTerms();
+            return &row;
+        }
+    }
+    return nullptr;
 }
 
 std::string GameState::GetLocalizedString(std::string_view term) const {

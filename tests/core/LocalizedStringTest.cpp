@@ -84,4 +84,14 @@ TEST_F(LocalizedStringTest, LastRowWithoutATermKeepsTheMissingTermSilent) {
     EXPECT_EQ(log.Lines().size(), 0u);
 }
 
+TEST_F(LocalizedStringTest, ATableReplacedOrEditedInPlaceIsReadAsItIsNow) {
+    EXPECT_EQ(L("Last row", "Spanish"), "Last row");  // untranslated: the term shows
+    auto& rows = GameState::GetInstance().allLocalizationData;
+    rows       = WMG_CSVReader::Parse("Spanish,Term\nPrimera,First\nÚltima,Last row\n");
+    EXPECT_EQ(L("Last row", "Spanish"), "Última");
+    rows[0]["Term"] = WMG_CSVReader::Parse("Term\nRenamed\n")[0]["Term"];
+    EXPECT_EQ(L("Renamed", "Spanish"), "Primera");
+    EXPECT_EQ(L("Last row", "Spanish"), "Última");
+}
+
 }  // namespace
