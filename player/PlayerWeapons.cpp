@@ -1,0 +1,14 @@
+#include "player/PlayerWeapons.h"
+
+#include "engine/core/TypeRegistry.h"
+
+Ref<WeaponBehavior> PlayerWeapons::CurrentWeaponBehavior() const {
+    if (currentWeapon < 0 || currentWeapon >= static_cast<int>(weaponOrder.size())) return {};
+    const Ref<GameObject>& weapon = weaponOrder[static_cast<size_t>(currentWeapon)];
+    return weapon ? weapon->GetComponent<WeaponBehavior>() : Ref<WeaponBehavior>();
+}
+
+REGISTER_COMPONENT(PlayerWeapons) {
+    type.Field("weaponOrder", &PlayerWeapons::weaponOrder)
+        .Field("currentWeapon", &PlayerWeapons::currentWeapon);
+}
