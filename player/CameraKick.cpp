@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/GameState.h"
+#include "engine/anim/Animation.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
 #include "engine/core/TypeRegistry.h"
@@ -89,6 +90,8 @@ void CameraKick::DecayKick() {
 
 void CameraKick::ApplyAngles() {
     const float dt = Time::deltaTime();
+    if (auto clips = GetComponent<Animation>(); !clips || !clips->isPlaying())
+        CameraYawAmt = CameraPitchAmt = CameraRollAmt = 0;
     const float sideways = FPSWalkerComponent ? FPSWalkerComponent->inputX : 0;
     const float leanAmt  = FPSWalkerComponent ? FPSWalkerComponent->leanAmt : 0;
     if (IronsightsComponent)

@@ -7,6 +7,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Random.h"
 #include "engine/physics/CharacterMotor.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "hud/SensitivityManager.h"
 #include "player/FPSPlayer.h"
@@ -18,6 +19,8 @@ FPSController::FPSController(const FPSController&) = default;
 FPSController::~FPSController()                      = default;
 
 namespace {
+
+constexpr float kDefaultSensitivity = 3.21f;  // the settings' own default
 
 bool IsSniper(GameState::AllGuns gun) {
     using G = GameState::AllGuns;
@@ -64,8 +67,10 @@ void FPSController::Update() {
 
 // Firing steadies the look; a zoomed sniper rifle slows it with the field of view.
 float FPSController::Sensitivity() const {
+    // The settings panel wakes only when opened; until then the stored setting holds.
     auto        settings = SensitivityManager::instance;
-    const float base     = settings ? settings->sensitivity : sensitivityX;
+    const float base     = settings ? settings->sensitivity
+                                    : PlayerPrefs::GetFloat("Sensitivity", kDefaultSensitivity);
     if (InputComponent && InputComponent->fireHold) return base / 2.8f;
     float zoom = 1;
     auto  vitals = playerObj ? playerObj->GetComponent<FPSPlayer>() : Ref<FPSPlayer>();

@@ -73,7 +73,9 @@ class FPSRigidBodyWalker : public Behaviour {
     bool  allowProne = true, allowLeaning = true;
     float leanDistance     = 0.75f;
     bool  lowerGunForClimb = true, lowerGunForSwim = true, lowerGunForHold = true;
-    LayerMask       clipMask = ~(1 << 11);  // layers of the ground and obstacle probes
+    // Layers of the ground and obstacle probes: all but ignore-raycast, the player's body, the
+    // full-screen overlays and the lean collider.
+    LayerMask       clipMask = ~((1 << 2) | (1 << 11) | (1 << 14) | (1 << 20));
     Ref<GameObject> leanObj;                // carries the lean collider
 
     // --- State read by others
