@@ -54,7 +54,7 @@ void FindIfUnset(Ref<T>& field, const Ref<T>& found) {
 // --- Creation and first frame
 
 void FPSPlayer::Awake() {
-    ArmorMedalsPrice = GameObject::FindWithTag("ArmorMedal");
+    ArmorMedalsPrice = player::FindTagged("ArmorMedal");
 }
 
 void FPSPlayer::Start() {
@@ -109,12 +109,12 @@ void FPSPlayer::LoadArmor() {
 
 void FPSPlayer::FindComponents() {
     notifier = GameObject::FindWithTag("PowerUp");
-    if (!ArmorMedalsPrice) ArmorMedalsPrice = GameObject::FindWithTag("ArmorMedal");
+    if (!ArmorMedalsPrice) ArmorMedalsPrice = player::FindTagged("ArmorMedal");
     // The HUD pieces of the armor live on the in-mission canvas, a prefab of its own.
     if (!ArmorAmount)
-        if (auto obj = GameObject::Find("ArmorAmount")) ArmorAmount = obj->GetComponent<Text>();
+        if (auto obj = player::FindNamed("ArmorAmount")) ArmorAmount = obj->GetComponent<Text>();
     if (!ArmorBar)
-        if (auto obj = GameObject::Find("ArmorBar")) ArmorBar = obj->GetComponent<Image>();
+        if (auto obj = player::FindNamed("ArmorBar")) ArmorBar = obj->GetComponent<Image>();
     if (ArmorAmount) ArmorAmount->text = std::to_string(PlayerPrefs::GetInt("HasArmor", 0));
 
     FindIfUnset(InputComponent, GetComponent<InputControl>());

@@ -221,9 +221,11 @@ void FPSRigidBodyWalker::ProbeGround() {
         rayTooSteep = ahead.point.y > ground.point.y;
 }
 
+// The heading of the view rig above the camera: the camera's own bob and kick do not steer.
 void FPSRigidBodyWalker::TurnToCamera() {
     if (!camera_) return;
-    transform()->SetRotation(Quat::Euler(0, camera_->eulerAngles().y, 0));
+    const auto rig = camera_->parent() ? camera_->parent() : camera_;
+    transform()->SetRotation(Quat::Euler(0, rig->eulerAngles().y, 0));
 }
 
 void FPSRigidBodyWalker::Move() {

@@ -34,4 +34,26 @@ void SetActive(const Ref<GameObject>& obj, bool on) {
     if (obj && obj->activeSelf() != on) obj->SetActive(on);
 }
 
+namespace {
+template <class Match>
+Ref<GameObject> FindFirst(Match match) {
+    Ref<GameObject> found;
+    engine::detail::ForEachObject(true, [&](GameObject& g) {
+        if (!g.IsTemplate() && match(g)) found = Ref<GameObject>(&g);
+        return !found;
+    });
+    return found;
+}
+}  // namespace
+
+Ref<GameObject> FindTagged(std::string_view tag) {
+    if (auto active = GameObject::FindWithTag(tag)) return active;
+    return FindFirst([&](const GameObject& g) { return g.tag == tag; });
+}
+
+Ref<GameObject> FindNamed(std::string_view name) {
+    if (auto active = GameObject::Find(name)) return active;
+    return FindFirst([&](const GameObject& g) { return g.name == name; });
+}
+
 }  // namespace player
