@@ -121,7 +121,7 @@ TEST_F(PlayerTest, TheArmorButtonsFollowStockWearAndCash) {
         {"in stock, not worn", 2, 0, 0, true, false, true, false, false, "2"},
         {"worn, none in stock", 0, 50, 0, true, false, true, false, true, "0"},
         {"cash for one", 0, 0, 150, true, false, false, true, false, nullptr},
-        {"neither", 0, 0, 149, false, true, false, true, false, nullptr},
+        {"neither: the rest unchanged", 0, 0, 149, false, true, true, true, false, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,6 +134,7 @@ TEST_F(PlayerTest, TheArmorButtonsFollowStockWearAndCash) {
         ASSERT_TRUE(priceTag) << "the canvas carries the price tag";
         // "neither" leaves the count, price tag and glow as they were: start them shown.
         player->ArmorAmount->gameObject()->SetActive(true);
+        priceTag->SetActive(true);
         screens->armorGlow->SetActive(false);
         player->ArmorProgress = c.worn;
         player->UpdateArmorPricing();
