@@ -147,6 +147,10 @@ void CameraKick::DeathCamera() {
 REGISTER_COMPONENT(CameraKick) {
     using K = CameraKick;
     type.Field("gun", &K::gun)
+        .Field("FPSWalkerComponent", &K::FPSWalkerComponent)
+        .Field("IronsightsComponent", &K::IronsightsComponent)
+        .Field("FPSPlayerComponent", &K::FPSPlayerComponent)
+        .Field("WorldRecenterComponent", &K::WorldRecenterComponent)
         .Field("playerObj", &K::playerObj)
         .Field("weaponObj", &K::weaponObj)
         .Field("CameraYawAmt", &K::CameraYawAmt)

@@ -157,9 +157,14 @@ void FPSController::HideGun(bool hide) {
     if (GunView) GunView->SetEnabled(!hide);
 }
 
+void FPSController::OnDestroy() {
+    motor_ = nullptr;
+}
+
 REGISTER_COMPONENT(FPSController) {
     using F = FPSController;
     type.Field("FPSCamera", &F::FPSCamera)
+        .Field("InputComponent", &F::InputComponent)
         .Field("GunView", &F::GunView)
         .Field("sensitivityXMult", &F::sensitivityXMult)
         .Field("sensitivityYMult", &F::sensitivityYMult)

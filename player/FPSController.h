@@ -54,6 +54,7 @@ class FPSController : public Behaviour {
     float ClampAngle(float angle) const { return angle; }
 
   protected:
+    void OnDestroy() override;  // lets go of the cached handles
     void Start() override;
     void Update() override;
     void FixedUpdate() override;

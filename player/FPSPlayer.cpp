@@ -266,6 +266,11 @@ void FPSPlayer::SetDeath() {
 REGISTER_COMPONENT(FPSPlayer) {
     using P = FPSPlayer;
     type.Field("IronsightsComponent", &P::IronsightsComponent)
+        .Field("healthGuiObjInstance", &P::healthGuiObjInstance)
+        .Field("CrosshairGuiObjInstance", &P::CrosshairGuiObjInstance)
+        .Field("pf", &P::pf)
+        .Field("notifier", &P::notifier)
+        .Field("ArmorMedalsPrice", &P::ArmorMedalsPrice)
         .Field("InputComponent", &P::InputComponent)
         .Field("FPSWalkerComponent", &P::FPSWalkerComponent)
         .Field("PlayerWeaponsComponent", &P::PlayerWeaponsComponent)

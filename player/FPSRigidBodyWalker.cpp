@@ -130,6 +130,16 @@ void FPSRigidBodyWalker::StopForDeath() {
     CancelSprint();
 }
 
+void FPSRigidBodyWalker::OnDestroy() {
+    body_ = nullptr;
+    capsule_ = nullptr;
+    leanCollider_ = nullptr;
+    input_ = nullptr;
+    vitals_ = nullptr;
+    footsteps_ = nullptr;
+    camera_ = nullptr;
+}
+
 REGISTER_COMPONENT(FPSRigidBodyWalker) {
     using W = FPSRigidBodyWalker;
     type.Field("InputLerpSpeed", &W::InputLerpSpeed)

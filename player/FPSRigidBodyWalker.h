@@ -111,6 +111,7 @@ class FPSRigidBodyWalker : public Behaviour {
     void StopForDeath();
 
   protected:
+    void OnDestroy() override;  // lets go of the cached handles
     void Start() override;
     void Update() override;
     void FixedUpdate() override;

@@ -52,6 +52,10 @@ void Footsteps::FootstepSfx() {
         clip, camera ? camera->transform()->position() : transform()->position(), volume);
 }
 
+void Footsteps::OnDestroy() {
+    walker_ = nullptr;
+}
+
 REGISTER_COMPONENT(Footsteps) {
     using F = Footsteps;
     type.Field("materialType", &F::materialType)

@@ -31,6 +31,7 @@ class Footsteps : public Behaviour {
     void FootstepSfx();
 
   protected:
+    void OnDestroy() override;  // lets go of the cached handles
     void Start() override;
 
   private:

@@ -38,6 +38,11 @@ void HorizontalBob::Update() {
     if (kick_) kick_->dampOriginX = dampOrg;
 }
 
+void HorizontalBob::OnDestroy() {
+    walker_ = nullptr;
+    kick_ = nullptr;
+}
+
 REGISTER_COMPONENT(HorizontalBob) {
     type.Field("bobbingSpeed", &HorizontalBob::bobbingSpeed)
         .Field("bobbingAmount", &HorizontalBob::bobbingAmount)

@@ -23,6 +23,7 @@ class HorizontalBob : public Behaviour {
     Ref<GameObject> playerObj;
 
   protected:
+    void OnDestroy() override;  // lets go of the cached handles
     void Start() override;
     void Update() override;
 

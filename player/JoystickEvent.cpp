@@ -109,5 +109,11 @@ void JoystickEvent::On_JoystickMoveEnd(const JoystickMove& move) {
 void JoystickEvent::On_JoystickMoveStart(const JoystickMove&) {}
 
 REGISTER_COMPONENT(JoystickEvent) {
-    type.Field("playerObj", &JoystickEvent::playerObj);
+    using J = JoystickEvent;
+    type.Field("playerObj", &J::playerObj)
+        .Field("FPSWalkerComponent", &J::FPSWalkerComponent)
+        .Field("inputcontrol", &J::inputcontrol)
+        .Field("FPSPlayerComponent", &J::FPSPlayerComponent)
+        .Field("WeaponBehaviorComponent", &J::WeaponBehaviorComponent)
+        .Field("PlayerWeaponsComponent", &J::PlayerWeaponsComponent);
 }

@@ -125,6 +125,10 @@ void PlayerMovement::On_JoystickMoveStart(const std::string& joystickName) {
 REGISTER_COMPONENT(PlayerMovement) {
     using M = PlayerMovement;
     type.Field("playerObj", &M::playerObj)
+        .Field("FPSWalkerComponent", &M::FPSWalkerComponent)
+        .Field("inputcontrol", &M::inputcontrol)
+        .Field("FPSPlayerComponent", &M::FPSPlayerComponent)
+        .Field("PlayerWeaponsComponent", &M::PlayerWeaponsComponent)
         .Field("speedX", &M::speedX)
         .Field("speedZ", &M::speedZ)
         .Method("On_JoystickMove", &M::On_JoystickMove)

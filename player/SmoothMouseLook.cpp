@@ -62,6 +62,7 @@ void SmoothMouseLook::Update() {
 REGISTER_COMPONENT(SmoothMouseLook) {
     using S = SmoothMouseLook;
     type.Field("sensitivity", &S::sensitivity)
+        .Field("InputComponent", &S::InputComponent)
         .Field("minimumX", &S::minimumX)
         .Field("maximumX", &S::maximumX)
         .Field("minimumY", &S::minimumY)

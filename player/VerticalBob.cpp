@@ -69,6 +69,13 @@ void VerticalBob::Update() {
     kick_->bobAngles   = Vec3::SmoothDamp(kick_->bobAngles, angles, dampVelocity2, 0.1f);
 }
 
+void VerticalBob::OnDestroy() {
+    walker_ = nullptr;
+    sights_ = nullptr;
+    kick_ = nullptr;
+    footsteps_ = nullptr;
+}
+
 REGISTER_COMPONENT(VerticalBob) {
     using V = VerticalBob;
     type.Field("bobbingSpeed", &V::bobbingSpeed)

@@ -35,6 +35,7 @@ class VerticalBob : public Behaviour {
     Ref<GameObject> playerObj;  // scene, else the main camera's CameraKick.playerObj
 
   protected:
+    void OnDestroy() override;  // lets go of the cached handles
     void Start() override;
     void Update() override;
 
