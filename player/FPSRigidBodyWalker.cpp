@@ -82,7 +82,8 @@ void FPSRigidBodyWalker::UpdateMoving() {
 void FPSRigidBodyWalker::TryJump() {
     const float now = Time::time();
     if (!jumpBtn_ && now - landStartTime > antiBunnyHopFactor) jumpBtn_ = true;
-    if (!grounded || jumping) return;
+    // Still falling: the landing is counted at the next physics step, and the wait runs from it.
+    if (!grounded || jumping || falling) return;
     const bool pressed = input_ && input_->jumpPress;
     const bool zoomed  = vitals_ && vitals_->zoomed;
     if (!pressed || zoomed || crouched || prone || belowWater || !canWaterJump || climbing ||

@@ -152,6 +152,7 @@ class FPSRigidBodyWalker : public Behaviour {
     bool                 wasHolding_    = false;
     float                lastDrownTick_ = 0;
     float                leaveTime_     = 0;  // game time the ground was left
+    float                restHeight_    = -1e9f;  // m, the body's height resting on the ground found
     float                leanVelocity_  = 0;
     float                inputRate_     = 3;
     bool                 started_       = false;

@@ -94,11 +94,12 @@ void FPSRigidBodyWalker::TrackFall() {
     }
     if (!grounded) fallingDistance = fallStartLevel - height;
     if (grounded && !wasGrounded_) {
-        landStartTime = now;
+        const float landed = std::max(height, restHeight_);
+        landStartTime      = now;
         jumpBtn_      = false;
-        if (fallStartLevel - height > 2) PlayCameraClip("CameraLand");
-        if (height < fallStartLevel - fallDamageThreshold && !inWater)
-            CalculateFallingDamage(fallStartLevel - height);
+        if (fallStartLevel - landed > 2) PlayCameraClip("CameraLand");
+        if (landed < fallStartLevel - fallDamageThreshold && !inWater)
+            CalculateFallingDamage(fallStartLevel - landed);
         falling         = false;
         fallingDistance = 0;
     }
@@ -207,6 +208,8 @@ void FPSRigidBodyWalker::ProbeGround() {
         RaycastHit  hit;
         const float reach = std::max(capsule_->height * 0.5f - 0.9f * r, 0.0f) + 0.05f;
         grounded = Physics::SphereCast(pos, 0.9f * r, Vec3::down, hit, reach, clipMask, kNoTriggers);
+        // Where the body comes to rest on that ground: a fast landing may sink in for a step.
+        if (grounded) restHeight_ = hit.point.y + capsule_->height * 0.5f - capsule_->center.y;
     }
     RaycastHit ground;
     rayTooSteep = false;

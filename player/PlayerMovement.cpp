@@ -1,5 +1,7 @@
 #include "player/PlayerMovement.h"
 
+#include <algorithm>
+
 #include "engine/base/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/AxisJoystick.h"
@@ -57,7 +59,7 @@ void PlayerMovement::ReadMovement() {
 
 void PlayerMovement::Boost() {
     if (Input::GetKey(KeyCode::LeftAlt) || Input::GetKey(KeyCode::RightAlt)) {
-        if (NOS < 5) NOS += 0.1f;
+        if (NOS < 5) NOS = std::min(NOS + 0.1f, 5.0f);
     } else {
         NOS = 1;
     }

@@ -21,6 +21,8 @@
 #include "player/FPSPlayer.h"
 #include "player/FPSRigidBodyWalker.h"
 #include "player/InputControl.h"
+#include "player/PlayerWeapons.h"
+#include "player/WeaponBehavior.h"
 #include "tests/engine/core/EngineFixture.h"
 
 using Mission = GameState::AllMissions;
@@ -68,6 +70,17 @@ class PlayerTest : public EngineTest {
         const float until = Time::time() + seconds;
         while (Time::time() < until) Engine::Step();
     }
+    // A gun in the holder's first slot, in hand.
+    Ref<WeaponBehavior> GiveWeapon() {
+        auto holder = playerObj->GetComponentInChildren<PlayerWeapons>(true);
+        auto gun    = GameObject::Create("Gun");
+        gun->transform()->SetParent(holder->transform(), false);
+        auto weapon                     = gun->AddComponent<WeaponBehavior>();
+        holder->weaponOrder             = {gun};
+        holder->currentWeapon           = 0;
+        player->WeaponBehaviorComponent = weapon;
+        return weapon;
+    }
     // Lets the rig land and the first-second effects pass.
     void Settle() { RunFor(1.5f); }
 
@@ -77,6 +90,7 @@ class PlayerTest : public EngineTest {
         GUIManagerInGame::missionfailed = false;
     }
 
+    TempResources              files_{GAME_RESOURCES_DIR, {"Scenes"}};
     Ref<GameStatisticsManager> stats;
     Ref<GameController>        controller;
     Ref<GameObject>            floor, canvas, rig, playerObj;
