@@ -54,6 +54,8 @@ std::vector<std::string> Split(const std::string& line) {
     return words;
 }
 
+constexpr int kLookFinger = 9;  // the finger `look` drags with
+
 bool ParseFloat(const std::string& s, float& v) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     return ec == std::errc() && p == s.data() + s.size();
@@ -186,8 +188,9 @@ void Console::Help() {
             "  move <h> <v>                  holds the on-screen sticks at (h, v), -1..1, or\n"
             "                                without sticks sets the axes Horizontal, Vertical,\n"
             "                                Right, Forward; move 0 0 lets go (1 frame)\n"
-            "  look <dx> <dy>                moves the mouse by pixels: Mouse X/Y read 0.1 per\n"
-            "                                pixel (1 frame)\n"
+            "  look <dx> <dy>                drags a finger by pixels over the look area tagged\n"
+            "                                Panning (7 frames); without one moves the mouse:\n"
+            "                                Mouse X/Y read 0.1 per pixel (1 frame)\n"
             "  fire [seconds]                holds return and left ctrl (Fire1), one frame by\n"
             "                                default, then lets go\n"
             "screen:\n"
@@ -494,6 +497,21 @@ void Console::Move(const Args& a) {
 void Console::Look(const Args& a) {
     Vector2 d;
     if (a.size() != 3 || !ParsePoint(a[1], a[2], d)) return Error("look takes <dx> <dy>");
+    // On a touch screen the player looks by dragging a finger over the look area.
+    if (Ref<GameObject> area = GameObject::FindWithTag("Panning")) {
+        const Ref<RectTransform> rect = area->GetComponent<RectTransform>();
+        const Vector2            from = rect ? rect->WorldRect().center() : Vector2(0);
+        if (rect && EventSystem::Raycast(from) == area && !InputInjector::FingerDown(kLookFinger)) {
+            constexpr int frames = 5;
+            InputInjector::TouchBegin(kLookFinger, from);
+            Engine::Step();
+            InputInjector::TouchDrag(kLookFinger, from + d, frames);
+            Engine::RunFrames(frames);
+            InputInjector::TouchEnd(kLookFinger);
+            Engine::Step();
+            return Ran(fmt::format("look area dragged by {}, {}", d.x, d.y));
+        }
+    }
     InputInjector::MoveMouse(d);
     Engine::Step();
     Ran(fmt::format("Mouse X {}, Mouse Y {}", Input::GetAxis("Mouse X"),

@@ -177,5 +177,9 @@ REGISTER_COMPONENT(FPSRigidBodyWalker) {
         .Field("clipMask", &W::clipMask)
         .Field("leanObj", &W::leanObj)
         .Field("inputY", &W::inputY)
+        .Field("moving", &W::moving)
+        .Field("grounded", &W::grounded)
+        .Field("jumping", &W::jumping)
+        .Field("sprintActive", &W::sprintActive)
         .Method("CalculateFallingDamage", &W::CalculateFallingDamage);
 }
