@@ -90,9 +90,9 @@ void RunRig(benchmark::State& state, bool fullCanvas) {
         Engine::Step();
         ++frames;
     }
-    const double steps = (Time::fixedTime() - before) / Time::fixedDeltaTime();
+    const double steps                  = (Time::fixedTime() - before) / Time::fixedDeltaTime();
     state.counters["fixed steps/frame"] = frames > 0 ? steps / frames : 0;
-    state.counters["looked"] = look->rotationX != startYaw ? 1 : 0;
+    state.counters["looked"]            = look->rotationX != startYaw ? 1 : 0;
     state.SetLabel(fmt::format("goal: Time < {} us per frame with its fixed step", kGoalUs));
     InputInjector::TouchEnd(0);
     Engine::Reset();

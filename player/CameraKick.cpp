@@ -14,9 +14,9 @@
 #include "player/Ironsights.h"
 #include "player/WorldRecenter.h"
 
-CameraKick::CameraKick()                       = default;
+CameraKick::CameraKick()                  = default;
 CameraKick::CameraKick(const CameraKick&) = default;
-CameraKick::~CameraKick()                      = default;
+CameraKick::~CameraKick()                 = default;
 
 void CameraKick::Start() {
     if (playerObj) {
@@ -57,20 +57,22 @@ Ref<Transform> CameraKick::Rig() const {
 
 void CameraKick::Place() {
     if (!playerObj) return;
-    auto          player = playerObj->transform();
-    const float   now    = Time::time();
-    const float   lean   = FPSWalkerComponent ? FPSWalkerComponent->leanPos : 0;
-    targetPos            = player->position() + player->right() * lean;
-    const bool recentred = WorldRecenterComponent &&
-                           now - WorldRecenterComponent->worldRecenterTime < 0.3f / Time::timeScale();
+    auto        player = playerObj->transform();
+    const float now    = Time::time();
+    const float lean   = FPSWalkerComponent ? FPSWalkerComponent->leanPos : 0;
+    targetPos          = player->position() + player->right() * lean;
+    const bool recentred =
+        WorldRecenterComponent &&
+        now - WorldRecenterComponent->worldRecenterTime < 0.3f / Time::timeScale();
     if (recentred) {
         tempLerpPos = player->position();
         dampVel     = Vec3::zero;
     } else {
         // Firm ground: no parent (or the rig's own); on a platform the camera keeps up faster.
         const auto parent = player->parent();
-        const bool firm   = !parent || (WorldRecenterComponent && !WorldRecenterComponent->removePrefabRoot &&
-                                      parent->gameObject() == player->root()->gameObject());
+        const bool firm =
+            !parent || (WorldRecenterComponent && !WorldRecenterComponent->removePrefabRoot &&
+                        parent->gameObject() == player->root()->gameObject());
         const float wanted = firm ? camSmoothSpeed : 0.025f;
         lerpSpeedAmt       = Mathf::MoveTowards(lerpSpeedAmt, wanted, Time::deltaTime());
         tempLerpPos        = Vec3::SmoothDamp(tempLerpPos, targetPos, dampVel, lerpSpeedAmt);
@@ -109,8 +111,8 @@ void CameraKick::ApplyAngles() {
 // A short dip of the view when the player lands: down for the first half of landTime, back up
 // for the second; half as deep while aiming.
 void CameraKick::LandingDip() {
-    const float now = Time::time();
-    landElapsedTime = now - landStartTime;
+    const float now    = Time::time();
+    landElapsedTime    = now - landStartTime;
     const bool settled = FPSWalkerComponent && FPSWalkerComponent->fallingDistance < 1.25f &&
                          !FPSWalkerComponent->jumping;
     if (settled) {
@@ -139,7 +141,8 @@ void CameraKick::DeathCamera() {
     const auto& view = deathTransform[static_cast<size_t>(index)];
     if (!view) return;
     const float dt = Time::deltaTime();
-    transform()->SetRotation(Quat::Slerp(transform()->rotation(), view->rotation(), dt * deadTimer1));
+    transform()->SetRotation(
+        Quat::Slerp(transform()->rotation(), view->rotation(), dt * deadTimer1));
     transform()->SetPosition(
         Vec3::Lerp(transform()->position(), view->position(), std::min(1.0f, dt * deadTimer1)));
 }

@@ -23,18 +23,18 @@ class CameraKick : public Behaviour {
     CameraKick(const CameraKick&);
     ~CameraKick() override;
 
-    Ref<GameObject> gun, playerObj, weaponObj;  // scene
-    Ref<FPSRigidBodyWalker> FPSWalkerComponent;  // from playerObj at the first frame
+    Ref<GameObject>         gun, playerObj, weaponObj;  // scene
+    Ref<FPSRigidBodyWalker> FPSWalkerComponent;         // from playerObj at the first frame
     Ref<Ironsights>         IronsightsComponent;
     Ref<FPSPlayer>          FPSPlayerComponent;
     Ref<WorldRecenter>      WorldRecenterComponent;
 
     float   CameraYawAmt = 0, CameraPitchAmt = 0, CameraRollAmt = 0;  // driven by the camera clips
-    Vector3 bobAngles{0, 0, 0};  // written by VerticalBob
-    float   returnSpeed = 4;     // 1/s the kick decays at; 32 in the first second of a scene
+    Vector3 bobAngles{0, 0, 0};                                       // written by VerticalBob
+    float   returnSpeed = 4;  // 1/s the kick decays at; 32 in the first second of a scene
 
     // --- Landing dip
-    bool  landState = false;
+    bool  landState     = false;
     float landStartTime = 0, landElapsedTime = 0;
     float landTime  = 0.35f;  // s
     float landAmt   = 20;     // degrees per s
@@ -58,10 +58,10 @@ class CameraKick : public Behaviour {
     void Update() override;
 
   private:
-    void   Place();
-    void   DecayKick();
-    void   ApplyAngles();
-    void   LandingDip();
-    void   DeathCamera();
+    void           Place();
+    void           DecayKick();
+    void           ApplyAngles();
+    void           LandingDip();
+    void           DeathCamera();
     Ref<Transform> Rig() const;  // the camera's parent
 };

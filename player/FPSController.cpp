@@ -14,9 +14,9 @@
 #include "player/InputControl.h"
 #include "player/PlayerShared.h"
 
-FPSController::FPSController()                       = default;
+FPSController::FPSController()                     = default;
 FPSController::FPSController(const FPSController&) = default;
-FPSController::~FPSController()                      = default;
+FPSController::~FPSController()                    = default;
 
 namespace {
 
@@ -45,8 +45,8 @@ void FPSController::Start() {
         localCameraPositionTemp = FPSCamera->transform()->localPosition();
         localCameraRotationTemp = FPSCamera->transform()->localEulerAngles();
     }
-    lastRotation     = transform()->rotation();
-    lastPosition     = transform()->position();
+    lastRotation = transform()->rotation();
+    lastPosition = transform()->position();
 }
 
 void FPSController::Update() {
@@ -72,7 +72,7 @@ float FPSController::Sensitivity() const {
     const float base     = settings ? settings->sensitivity
                                     : PlayerPrefs::GetFloat("Sensitivity", kDefaultSensitivity);
     if (InputComponent && InputComponent->fireHold) return base / 2.8f;
-    float zoom = 1;
+    float zoom   = 1;
     auto  vitals = playerObj ? playerObj->GetComponent<FPSPlayer>() : Ref<FPSPlayer>();
     if (IsSniper(GameState::GetInstance().currentWeapon) && vitals && vitals->zoomed)
         if (Ref<Camera> main = Camera::main()) zoom = main->fieldOfView / 60;
@@ -85,26 +85,32 @@ void FPSController::Sway() {
         return;
     }
     const float t = Time::time();
-    noisedeltaX += (noiseX * std::cos(t) * static_cast<float>(Random::Range(-10, 10)) / 5 - noisedeltaX) / 100;
-    noisedeltaY += (noiseY * std::sin(t) * static_cast<float>(Random::Range(-10, 10)) / 5 - noisedeltaY) / 100;
+    noisedeltaX +=
+        (noiseX * std::cos(t) * static_cast<float>(Random::Range(-10, 10)) / 5 - noisedeltaX) / 100;
+    noisedeltaY +=
+        (noiseY * std::sin(t) * static_cast<float>(Random::Range(-10, 10)) / 5 - noisedeltaY) / 100;
 }
 
 void FPSController::Turn() {
     const float delay = delayMouse > 0 ? delayMouse : 1;  // a scene's 0 means no smoothing
     if (mouseUsed) {
-        rotationXtemp += mouseDirection.x * sensitivityX * sensitivityXMult + noisedeltaX * breathHolderVal;
-        rotationYtemp += mouseDirection.y * sensitivityY * sensitivityYMult + noisedeltaY * breathHolderVal;
+        rotationXtemp +=
+            mouseDirection.x * sensitivityX * sensitivityXMult + noisedeltaX * breathHolderVal;
+        rotationYtemp +=
+            mouseDirection.y * sensitivityY * sensitivityYMult + noisedeltaY * breathHolderVal;
         rotationX += (rotationXtemp - rotationX) / delay;
         rotationY += (rotationYtemp - rotationY) / delay;
     } else {
         const float dt = Time::deltaTime();
-        rotationX = rotationXtemp + mouseDirection.x * sensitivityX * sensitivityXMult * dt + noisedeltaX;
-        rotationY = rotationYtemp - mouseDirection.y * sensitivityY * sensitivityYMult * dt + noisedeltaY;
+        rotationX =
+            rotationXtemp + mouseDirection.x * sensitivityX * sensitivityXMult * dt + noisedeltaX;
+        rotationY =
+            rotationYtemp - mouseDirection.y * sensitivityY * sensitivityYMult * dt + noisedeltaY;
     }
     if (rotationX >= 360 || rotationX <= -360) rotationX = rotationXtemp = 0;
-    rotationX     = WrapClamp(rotationX, minimumX, maximumX);
-    rotationY     = WrapClamp(rotationY, minimumY, maximumY);
-    rotationYtemp = WrapClamp(rotationYtemp, minimumY, maximumY);
+    rotationX              = WrapClamp(rotationX, minimumX, maximumX);
+    rotationY              = WrapClamp(rotationY, minimumY, maximumY);
+    rotationYtemp          = WrapClamp(rotationYtemp, minimumY, maximumY);
     const Quaternion yaw   = Quat::AngleAxis(rotationX, Vec3::up);
     const Quaternion pitch = Quat::AngleAxis(rotationY + stunY, Vec3::left);
     transform()->SetLocalRotation(originalRotation * yaw * pitch);
@@ -115,7 +121,7 @@ void FPSController::Turn() {
 // The view camera bobs with the character controller's speed (when one moves the player).
 void FPSController::FixedUpdate() {
     if (!motor_ || !motor_->controller || !motor_->controller->enabled() || !FPSCamera) return;
-    const float speed = Vec3::Magnitude(motor_->controller->velocity()) * 0.5f;
+    const float speed  = Vec3::Magnitude(motor_->controller->velocity()) * 0.5f;
     float       factor = 0, frequency = 0;
     if (speed > 6) {
         factor    = 2;
@@ -124,12 +130,15 @@ void FPSController::FixedUpdate() {
         factor    = 1;
         frequency = 1;
     }
-    const float t      = Time::fixedTime();
-    auto        cam    = FPSCamera->transform();
-    const Vector3 bob  = Vector3(std::sin(frequency * t * 5) * 0.2f, std::cos(frequency * t * 10) * 0.3f, 0) * factor;
-    const float ease   = 3 * Time::deltaTime();
+    const float   t   = Time::fixedTime();
+    auto          cam = FPSCamera->transform();
+    const Vector3 bob =
+        Vector3(std::sin(frequency * t * 5) * 0.2f, std::cos(frequency * t * 10) * 0.3f, 0) *
+        factor;
+    const float ease = 3 * Time::deltaTime();
     cam->SetLocalPosition(Vec3::Lerp(cam->localPosition(), localCameraPositionTemp + bob, ease));
-    cam->SetLocalEulerAngles(Vec3::Lerp(cam->localEulerAngles(), localCameraRotationTemp + localCameraRotationOffset, ease));
+    cam->SetLocalEulerAngles(Vec3::Lerp(cam->localEulerAngles(),
+                                        localCameraRotationTemp + localCameraRotationOffset, ease));
     localCameraRotationOffset = Vec3::Lerp(localCameraRotationOffset, Vec3::zero, ease);
 }
 

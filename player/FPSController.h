@@ -19,29 +19,29 @@ class FPSController : public Behaviour {
     FPSController(const FPSController&);
     ~FPSController() override;
 
-    Vector2 mouseDirection{0, 0};  // this frame's drag, pixels
-    bool    mouseUsed = true;      // the drag is a per-frame delta (true) or a rate (false)
-    Ref<Camera> FPSCamera, GunView;  // scene, else the first child camera
-    float   sensitivityXMult = 1, sensitivityYMult = 1;
-    float   sensitivityX = 15, sensitivityY = 15;  // overwritten every frame
-    float   minimumX = -360, maximumX = 360;       // yaw limits, degrees
-    float   minimumY = -60, maximumY = 60;         // pitch limits, degrees
-    float   delayMouse = 3;                        // smoothing divisor
-    float   noiseX = 0.1f, noiseY = 0.1f;
-    bool    Noise = false;  // view sway
+    Vector2           mouseDirection{0, 0};  // this frame's drag, pixels
+    bool              mouseUsed = true;    // the drag is a per-frame delta (true) or a rate (false)
+    Ref<Camera>       FPSCamera, GunView;  // scene, else the first child camera
+    float             sensitivityXMult = 1, sensitivityYMult = 1;
+    float             sensitivityX = 15, sensitivityY = 15;  // overwritten every frame
+    float             minimumX = -360, maximumX = 360;       // yaw limits, degrees
+    float             minimumY = -60, maximumY = 60;         // pitch limits, degrees
+    float             delayMouse = 3;                        // smoothing divisor
+    float             noiseX = 0.1f, noiseY = 0.1f;
+    bool              Noise = false;  // view sway
     Ref<InputControl> InputComponent;
     Ref<GameObject>   playerObj;
-    float   senstFiring = 0, senstNotFiring = 0;  // not read
-    float   rotationX = 0, rotationY = 0;          // yaw and pitch, degrees
-    float   rotationXtemp = 0, rotationYtemp = 0;  // working values
-    Quaternion originalRotation = Quat::identity();
-    float   noisedeltaX = 0, noisedeltaY = 0, stunY = 0;
-    float   breathHolderValtarget = 1, breathHolderVal = 1;  // sway scale and its eased value
-    Vector3 direction{0, 0, 0};
+    float             senstFiring = 0, senstNotFiring = 0;   // not read
+    float             rotationX = 0, rotationY = 0;          // yaw and pitch, degrees
+    float             rotationXtemp = 0, rotationYtemp = 0;  // working values
+    Quaternion        originalRotation = Quat::identity();
+    float             noisedeltaX = 0, noisedeltaY = 0, stunY = 0;
+    float      breathHolderValtarget = 1, breathHolderVal = 1;  // sway scale and its eased value
+    Vector3    direction{0, 0, 0};
     Quaternion rotationDif = Quat::identity(), lastRotation = Quat::identity();
-    Vector3 positionDif{0, 0, 0}, lastPosition{0, 0, 0};
-    Vector3 localCameraPositionTemp{0, 0, 0}, localCameraRotationTemp{0, 0, 0};
-    Vector3 localCameraRotationOffset{0, 0, 0};
+    Vector3    positionDif{0, 0, 0}, lastPosition{0, 0, 0};
+    Vector3    localCameraPositionTemp{0, 0, 0}, localCameraRotationTemp{0, 0, 0};
+    Vector3    localCameraRotationOffset{0, 0, 0};
 
     void  Aim(Vector2 direction, bool used);
     void  Move(Vector3 dir);
@@ -60,8 +60,8 @@ class FPSController : public Behaviour {
     void FixedUpdate() override;
 
   private:
-    float Sensitivity() const;
-    void  Sway();
-    void  Turn();
+    float               Sensitivity() const;
+    void                Sway();
+    void                Turn();
     Ref<CharacterMotor> motor_;
 };

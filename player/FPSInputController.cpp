@@ -12,9 +12,9 @@
 #include "player/FPSController.h"
 #include "player/PlayerShared.h"
 
-FPSInputController::FPSInputController()                       = default;
+FPSInputController::FPSInputController()                          = default;
 FPSInputController::FPSInputController(const FPSInputController&) = default;
-FPSInputController::~FPSInputController()                      = default;
+FPSInputController::~FPSInputController()                         = default;
 
 void FPSInputController::Awake() {
     if (!FPSmotor) FPSmotor = GetComponent<FPSController>();
@@ -83,7 +83,8 @@ Vector2 FPSInputController::TrackTouches() {
                 if (!panning) {
                     panning       = true;
                     currPanningID = t.fingerId;
-                    touchMove.OnDragDirection(t.position, true, Slot(t.fingerId), TouchScreenVal::Press);
+                    touchMove.OnDragDirection(t.position, true, Slot(t.fingerId),
+                                              TouchScreenVal::Press);
                 } else if (auto selected = EventSystem::current()->currentSelectedGameObject();
                            selected && selected->name == "Panning") {
                     secPanningID = t.fingerId;

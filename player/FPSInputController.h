@@ -21,10 +21,10 @@ class FPSInputController : public Behaviour {
     Vector3            scale{1, 1, 1};  // screen width / 1024, height / 768, 1
     Ref<FPSController> FPSmotor;        // on this object, found at creation
     TouchScreenVal     touchMove, touchAim, touchShoot, touchZoom;  // only touchMove is used
-    bool               panning       = false;  // a look finger is down
-    bool               enablePanning = true;   // not read
-    int                currPanningID = -1;     // finger of the look drag
-    int                secPanningID  = -1;     // a waiting second finger
+    bool               panning       = false;                       // a look finger is down
+    bool               enablePanning = true;                        // not read
+    int                currPanningID = -1;                          // finger of the look drag
+    int                secPanningID  = -1;                          // a waiting second finger
 
     static inline bool firestatus = false;  // not read
     static inline int  firecount  = 0;
@@ -39,8 +39,8 @@ class FPSInputController : public Behaviour {
     void OnGUI() override;
 
   private:
-    void    Log(const std::string& text) const;
-    Vector2 TrackTouches();
-    bool    OnLookArea(int fingerId) const;
+    void       Log(const std::string& text) const;
+    Vector2    TrackTouches();
+    bool       OnLookArea(int fingerId) const;
     static int Slot(int fingerId);
 };

@@ -4,6 +4,7 @@
 
 #include "core/GameState.h"
 #include "core/MissionDetails.h"
+#include "enemies/EnemyAI.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Log.h"
@@ -18,7 +19,6 @@
 #include "engine/render/ImageEffect.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
-#include "enemies/EnemyAI.h"
 #include "hud/GUIManagerInGame.h"
 #include "hud/GUI_Controller.h"
 #include "player/CameraKick.h"
@@ -33,9 +33,9 @@
 #include "player/WeaponEffects.h"
 #include "player/WorldRecenter.h"
 
-FPSPlayer::FPSPlayer()                       = default;
+FPSPlayer::FPSPlayer()                 = default;
 FPSPlayer::FPSPlayer(const FPSPlayer&) = default;
-FPSPlayer::~FPSPlayer()                      = default;
+FPSPlayer::~FPSPlayer()                = default;
 
 namespace {
 
@@ -146,19 +146,22 @@ void FPSPlayer::StartFade() {
 void FPSPlayer::CreateHud() {
     if (healthGuiObj) {
         healthGuiObjInstance = Instantiate(healthGuiObj, Vec3::zero, transform()->rotation());
-        for (const Ref<HealthText>& text : healthGuiObjInstance->GetComponentsInChildren<HealthText>())
+        for (const Ref<HealthText>& text :
+             healthGuiObjInstance->GetComponentsInChildren<HealthText>())
             text->healthGui = hitPoints;
     }
     const float h   = static_cast<float>(Screen::height());
     orignalScaleMax = Rect(-0.045f * h, -0.045f * h, 0.09f * h, 0.09f * h);
     if (CrosshairGuiObj) {
-        CrosshairGuiObjInstance = Instantiate(CrosshairGuiObj, Vector3(0.5f, 0.5f, 0), Quat::identity());
+        CrosshairGuiObjInstance =
+            Instantiate(CrosshairGuiObj, Vector3(0.5f, 0.5f, 0), Quat::identity());
         if (auto image = CrosshairGuiObjInstance->GetComponentInChildren<Image>(true)) {
             image->sprite.name = aimingReticle;
             Color c            = image->color;
             c.a                = crosshairEnabled ? c.a : 0;
             image->color       = c;
-            if (auto rect = image->GetComponent<RectTransform>()) rect->sizeDelta = orignalScaleMax.size();
+            if (auto rect = image->GetComponent<RectTransform>())
+                rect->sizeDelta = orignalScaleMax.size();
         }
     }
     if (painFadeObj) pf = Instantiate(painFadeObj);
@@ -234,12 +237,12 @@ void FPSPlayer::Die() {
     if (auto body = GetComponent<Rigidbody>()) body->isKinematic = true;
     bulletTimeActive = false;
 
-    Ref<Camera> camera = Camera::main();
+    Ref<Camera> camera   = Camera::main();
     const bool  drowning = FPSWalkerComponent && FPSWalkerComponent->drowning;
     if (!drowning && player::SoundFxOn() && !die.empty())
         if (auto clip = AudioClip::Load(die))
-            AudioSource::PlayClipAtPoint(clip, camera ? camera->transform()->position()
-                                                      : transform()->position());
+            AudioSource::PlayClipAtPoint(
+                clip, camera ? camera->transform()->position() : transform()->position());
     if (FPSWalkerComponent) FPSWalkerComponent->StopForDeath();
 
     Time::SetTimeScale(0.1f);

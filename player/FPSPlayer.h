@@ -49,7 +49,7 @@ class FPSPlayer : public Behaviour {
 
     // --- Scene objects and templates
     std::vector<Ref<GameObject>> children;  // their behaviours stop on a restart
-    Ref<GameObject> weaponCameraObj, weaponObj, weaponCamera;
+    Ref<GameObject>              weaponCameraObj, weaponObj, weaponCamera;
     Ref<GameObject> painFadeObj, levelLoadFadeObj, healthGuiObj, CrosshairGuiObj;  // templates
     Ref<GameObject> healthGuiObjInstance, CrosshairGuiObjInstance, pf;  // made at the first frame
 
@@ -68,7 +68,7 @@ class FPSPlayer : public Behaviour {
     float starveAmt       = -5;
     bool  usePlayerThirst = false;
     float maxThirstPoints = 100, thirstInterval = 7, thirstPoints = 0, thirstDamInterval = 3;
-    float thirstDamAmt    = -5;
+    float thirstDamAmt = -5;
 
     // --- Game clock
     bool  allowBulletTime  = true;   // eases a slowed clock back to 1
@@ -77,21 +77,21 @@ class FPSPlayer : public Behaviour {
     bool  bulletTimeActive = false;
 
     // --- Zoom
-    bool  zoomBtnState   = true;  // latch of zoomStopTime
-    float zoomStopTime   = 0;     // game time the zoom last ended
-    bool  zoomed         = false;  // aiming down the sights
-    float zoomStart      = -2, zoomEnd = 0;  // game times of the last press and release
+    bool  zoomBtnState = true;          // latch of zoomStopTime
+    float zoomStopTime = 0;             // game time the zoom last ended
+    bool  zoomed       = false;         // aiming down the sights
+    float zoomStart = -2, zoomEnd = 0;  // game times of the last press and release
     bool  zoomStartState = false, zoomEndState = false;
-    float zoomDelay      = 0.4f;  // s of press that separate a tap from a hold
+    float zoomDelay = 0.4f;  // s of press that separate a tap from a hold
 
     // --- Crosshair
-    bool    crosshairEnabled      = true;
-    bool    crosshairVisibleState = true;
-    bool    useSwapReticle        = true;
+    bool        crosshairEnabled      = true;
+    bool        crosshairVisibleState = true;
+    bool        useSwapReticle        = true;
     std::string aimingReticle;  // the crosshair texture
-    Color   pickupReticleColor{1, 1, 1, 1}, reticleColor{1, 1, 1, 1};
-    Rect    orignalScaleMax;  // base rectangle, pixels
-    float   factor = 1;       // crosshair scale
+    Color       pickupReticleColor{1, 1, 1, 1}, reticleColor{1, 1, 1, 1};
+    Rect        orignalScaleMax;  // base rectangle, pixels
+    float       factor = 1;       // crosshair scale
 
     // --- "Use" ray
     LayerMask rayMask        = Physics::DefaultRaycastLayers;
@@ -103,13 +103,13 @@ class FPSPlayer : public Behaviour {
     std::string die, dieDrown, enterBulletTimeFx, exitBulletTimeFx;
 
     // --- Armor
-    int         isArmor       = 0;    // 1 while armor is worn
-    float       ArmorProgress = 0;    // armor points left
-    Ref<Image>  ArmorBar;             // fill = ArmorProgress / ArmorHitPoints
-    Ref<Text>   ArmorAmount;          // armor units owned
-    float       ArmorHitPoints = 200;  // points of one armor unit
+    int             isArmor       = 0;     // 1 while armor is worn
+    float           ArmorProgress = 0;     // armor points left
+    Ref<Image>      ArmorBar;              // fill = ArmorProgress / ArmorHitPoints
+    Ref<Text>       ArmorAmount;           // armor units owned
+    float           ArmorHitPoints = 200;  // points of one armor unit
     Ref<GameObject> medalGained, notifier, ArmorMedalsPrice;
-    bool        isTraining = false;   // the training range: armor is neither loaded nor saved
+    bool            isTraining = false;  // the training range: armor is neither loaded nor saved
     std::optional<WeaponProperties::Armor> armorObject;  // the owned armor level's record
 
     bool  autofireTargetLocked       = false;  // autofire wants to shoot
@@ -155,10 +155,10 @@ class FPSPlayer : public Behaviour {
     void Regenerate();
 
     // Physics steps (FPSPlayer_Aim.cpp)
-    void TiltWeaponCamera();
-    void UpdateZoom();
-    void UpdateCrosshair();
-    void UseRay();
+    void                TiltWeaponCamera();
+    void                UpdateZoom();
+    void                UpdateCrosshair();
+    void                UseRay();
     Ref<WeaponBehavior> CurrentWeapon();
 
     // Health text (FPSPlayer_Health.cpp)

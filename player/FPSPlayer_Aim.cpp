@@ -44,7 +44,7 @@ void FPSPlayer::UpdateZoom() {
     const auto& weapon   = WeaponBehaviorComponent;
     const auto& walker   = FPSWalkerComponent;
     const bool  proneMov = walker && walker->proneMove;
-    const bool  wanted   = InputComponent && InputComponent->zoomHold && weapon && weapon->canZoom &&
+    const bool  wanted = InputComponent && InputComponent->zoomHold && weapon && weapon->canZoom &&
                         !(IronsightsComponent && IronsightsComponent->reloading) && !proneMov &&
                         !(walker && walker->hideWeapon);
     if (proneMov) {
@@ -92,9 +92,9 @@ void FPSPlayer::UpdateCrosshair() {
         if (shellDone && now - zoomStopTime > 0.2f) crosshairVisibleState = true;
     }
 
-    Color      c     = image->color;
-    const bool shown = crosshairVisibleState && crosshairEnabled && weapon &&
-                       weapon->showAimingCrosshair;
+    Color      c = image->color;
+    const bool shown =
+        crosshairVisibleState && crosshairEnabled && weapon && weapon->showAimingCrosshair;
     if (shown) {
         c.a = 0.25f;
         if (weapon->targetlock) {
@@ -137,7 +137,8 @@ void FPSPlayer::UseRay() {
             Physics::Raycast(camera->transform()->position(), camera->transform()->forward(), hit,
                              reach, rayMask) &&
             hit.collider && hit.collider->CompareTag("Usable")) {
-            hit.collider->SendMessageUpwards("PickUpItem", {}, SendMessageOptions::DontRequireReceiver);
+            hit.collider->SendMessageUpwards("PickUpItem", {},
+                                             SendMessageOptions::DontRequireReceiver);
             hit.collider->SendMessageUpwards("ActivateObject", {},
                                              SendMessageOptions::DontRequireReceiver);
             pickUpBtnState = false;

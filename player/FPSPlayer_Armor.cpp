@@ -55,10 +55,10 @@ void FPSPlayer::UpdateArmor() {
 // The first condition that holds decides: armor in stock, armor worn, cash for one, or the ad.
 void FPSPlayer::UpdateArmorPricing() {
     if (GameState::GetInstance().currentMission == GameState::AllMissions::k_Tutorial) return;
-    auto screens = GUIManagerInGame::instance;
-    auto stats   = GameStatisticsManager::instance;
-    const Ref<GameObject> count = ArmorAmount ? ArmorAmount->gameObject() : Ref<GameObject>();
-    const auto buttons = [&](bool equip) {
+    auto                  screens = GUIManagerInGame::instance;
+    auto                  stats   = GameStatisticsManager::instance;
+    const Ref<GameObject> count   = ArmorAmount ? ArmorAmount->gameObject() : Ref<GameObject>();
+    const auto            buttons = [&](bool equip) {
         if (!screens) return;
         SetActive(screens->armorHUDEquipButton, equip);
         SetActive(screens->armorHUDAdButton, !equip);

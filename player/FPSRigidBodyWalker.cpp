@@ -13,9 +13,9 @@
 #include "player/InputControl.h"
 #include "player/PlayerShared.h"
 
-FPSRigidBodyWalker::FPSRigidBodyWalker()                       = default;
+FPSRigidBodyWalker::FPSRigidBodyWalker()                          = default;
 FPSRigidBodyWalker::FPSRigidBodyWalker(const FPSRigidBodyWalker&) = default;
-FPSRigidBodyWalker::~FPSRigidBodyWalker()                      = default;
+FPSRigidBodyWalker::~FPSRigidBodyWalker()                         = default;
 
 // --- First frame
 
@@ -25,8 +25,8 @@ void FPSRigidBodyWalker::Start() {
         body_->constraints = RigidbodyConstraints::FreezeRotation;
         body_->useGravity  = true;
     }
-    capsule_            = GetComponent<CapsuleCollider>();
-    const float height  = 2 + playerHeightMod;
+    capsule_           = GetComponent<CapsuleCollider>();
+    const float height = 2 + playerHeightMod;
     if (capsule_) {
         capsule_->height = height;
         capsule_->radius = height * 0.25f;
@@ -132,13 +132,13 @@ void FPSRigidBodyWalker::StopForDeath() {
 }
 
 void FPSRigidBodyWalker::OnDestroy() {
-    body_ = nullptr;
-    capsule_ = nullptr;
+    body_         = nullptr;
+    capsule_      = nullptr;
     leanCollider_ = nullptr;
-    input_ = nullptr;
-    vitals_ = nullptr;
-    footsteps_ = nullptr;
-    camera_ = nullptr;
+    input_        = nullptr;
+    vitals_       = nullptr;
+    footsteps_    = nullptr;
+    camera_       = nullptr;
 }
 
 REGISTER_COMPONENT(FPSRigidBodyWalker) {

@@ -31,29 +31,29 @@ class FPSRigidBodyWalker : public Behaviour {
     enum class sprintType : int { hold = 0, toggle = 1, both = 2 };
 
     // --- Speeds and sprint
-    float      InputLerpSpeed  = 3;  // smoothing rate of the inputs, 1/s
-    float      walkSpeed       = 4;  // m/s
-    float      sprintSpeed     = 9;
-    float      swimSpeed       = 4;
-    float      climbSpeed      = 4;
-    sprintType sprintMode      = sprintType::both;
-    float      sprintDelay     = 0.4f;  // s; set at the first frame by the mode
-    bool       limitedSprint   = true;  // stamina limits sprinting
-    bool       sprintRegenWait = true;  // depleted stamina waits before refilling
-    float      sprintRegenTime = 3;     // s after the sprint stops before depleted stamina refills
+    float      InputLerpSpeed      = 3;  // smoothing rate of the inputs, 1/s
+    float      walkSpeed           = 4;  // m/s
+    float      sprintSpeed         = 9;
+    float      swimSpeed           = 4;
+    float      climbSpeed          = 4;
+    sprintType sprintMode          = sprintType::both;
+    float      sprintDelay         = 0.4f;  // s; set at the first frame by the mode
+    bool       limitedSprint       = true;  // stamina limits sprinting
+    bool       sprintRegenWait     = true;  // depleted stamina waits before refilling
+    float      sprintRegenTime     = 3;  // s after the sprint stops before depleted stamina refills
     float      staminaForSprint    = 5;  // s of sprint
     float      staminaForSprintAmt = 5;  // s left
 
     // --- Jump, gravity, falls and water
-    float jumpSpeed           = 3;     // jump height factor
-    int   gravity             = 15;    // m/s² of extra downward acceleration
-    int   maxVelocityChange   = 5;     // m/s per physics step, each horizontal axis
-    int   slopeLimit          = 50;    // degrees; steeper ground is too steep
-    float fallDamageThreshold = 5.5f;  // m of fall that cost nothing
-    float fallDamageMultiplier = 2;    // health per m of a longer fall
-    float holdBreathDuration  = 15;    // s of breath under water
-    float drownDamage         = 7;     // health per drowning tick
-    float antiBunnyHopFactor  = 0.35f; // s after landing before the next jump
+    float jumpSpeed            = 3;      // jump height factor
+    int   gravity              = 15;     // m/s² of extra downward acceleration
+    int   maxVelocityChange    = 5;      // m/s per physics step, each horizontal axis
+    int   slopeLimit           = 50;     // degrees; steeper ground is too steep
+    float fallDamageThreshold  = 5.5f;   // m of fall that cost nothing
+    float fallDamageMultiplier = 2;      // health per m of a longer fall
+    float holdBreathDuration   = 15;     // s of breath under water
+    float drownDamage          = 7;      // health per drowning tick
+    float antiBunnyHopFactor   = 0.35f;  // s after landing before the next jump
 
     // --- Speed factors
     float diagonalStrafeAmt       = 0.7071f;
@@ -68,7 +68,7 @@ class FPSRigidBodyWalker : public Behaviour {
     float standingCamHeight = 0.9f, crouchingCamHeight = 0.45f, proneCamHeight = -0.3f;
     float standingCapsuleheight = 2, crouchingCapsuleHeight = 1.25f, crouchHeightPercentage = 0.5f;
     float capsuleCastHeight = 0.75f, capsuleCastDist = 0.4f, rayCastHeight = 2.6f;
-    float playerHeightMod   = 0;  // added to the capsule height
+    float playerHeightMod = 0;  // added to the capsule height
 
     bool  allowProne = true, allowLeaning = true;
     float leanDistance     = 0.75f;
@@ -76,7 +76,7 @@ class FPSRigidBodyWalker : public Behaviour {
     // Layers of the ground and obstacle probes: all but ignore-raycast, the player's body, the
     // full-screen overlays and the lean collider.
     LayerMask       clipMask = ~((1 << 2) | (1 << 11) | (1 << 14) | (1 << 20));
-    Ref<GameObject> leanObj;                // carries the lean collider
+    Ref<GameObject> leanObj;  // carries the lean collider
 
     // --- State read by others
     float   inputX = 0, inputY = 0;                  // movement input, -1..1
@@ -89,19 +89,19 @@ class FPSRigidBodyWalker : public Behaviour {
     float   leanAmt = 0, leanPos = 0;  // lean input and the eased sideways offset, m
     bool    inWater = false, swimming = false, belowWater = false, holdingBreath = false;
     bool    drowning = false, climbing = false, falling = false, canWaterJump = true;
-    bool    noClimbingSfx = false;
-    float   midPos         = 0.9f;  // current camera height, m
-    float   camDampSpeed   = 0.1f;  // s, smoothing time of the camera height
-    float   landStartTime  = 0;     // game time of the last landing
-    float   fallingDistance = 0;    // m fallen since leaving the ground
+    bool    noClimbingSfx   = false;
+    float   midPos          = 0.9f;  // current camera height, m
+    float   camDampSpeed    = 0.1f;  // s, smoothing time of the camera height
+    float   landStartTime   = 0;     // game time of the last landing
+    float   fallingDistance = 0;     // m fallen since leaving the ground
     float   fallStartLevel = 0, airTime = 0, jumpTimer = 0;
-    float   swimStartTime  = 0;   // stamped by the water zones
-    float   diveStartTime  = 0;   // game time the breath hold began
+    float   swimStartTime = 0;  // stamped by the water zones
+    float   diveStartTime = 0;  // game time the breath hold began
     bool    rayTooSteep = false, capsuleTooSteep = false;
-    float   lowpos = 0;          // lowest contact height, m
-    float   speed  = 4;          // m/s wanted now
+    float   lowpos       = 0;  // lowest contact height, m
+    float   speed        = 4;  // m/s wanted now
     float   zoomSpeedAmt = 1, crouchSpeedAmt = 1, proneSpeedAmt = 1, speedAmtX = 1, speedAmtY = 1;
-    Vector3 velocity{0, 0, 0};   // the body's velocity at the start of the step
+    Vector3 velocity{0, 0, 0};  // the body's velocity at the start of the step
 
     // Fall damage: fallDamageMultiplier x the distance, as a fall, when the multiplier is set.
     void CalculateFallingDamage(float fallDistance);
@@ -126,18 +126,18 @@ class FPSRigidBodyWalker : public Behaviour {
     void PlayCameraClip(const char* clip);
 
     // Physics steps (FPSRigidBodyWalker_Physics.cpp)
-    void ReadInput();
-    void TrackFall();
-    void UpdateSprint();
-    void UpdateSpeed();
-    void UpdateStance();
-    void UpdateLean();
-    void KeepClimbSwimVelocity();
-    void UpdateDrowning();
-    void ProbeGround();
-    void TurnToCamera();
-    void Move();
-    void ApplyGravity();
+    void  ReadInput();
+    void  TrackFall();
+    void  UpdateSprint();
+    void  UpdateSpeed();
+    void  UpdateStance();
+    void  UpdateLean();
+    void  KeepClimbSwimVelocity();
+    void  UpdateDrowning();
+    void  ProbeGround();
+    void  TurnToCamera();
+    void  Move();
+    void  ApplyGravity();
     float StepToward(float value, float target, float rate) const;
 
     Ref<Rigidbody>       body_;
@@ -146,14 +146,14 @@ class FPSRigidBodyWalker : public Behaviour {
     Ref<InputControl>    input_;
     Ref<FPSPlayer>       vitals_;
     Ref<Footsteps>       footsteps_;
-    Ref<Transform>       camera_;  // the main camera, for the heading and its clips
+    Ref<Transform>       camera_;                // the main camera, for the heading and its clips
     bool                 wasGrounded_   = true;  // an airborne start counts as leaving the ground
     bool                 jumpBtn_       = true;  // the jump latch
     bool                 wasHolding_    = false;
     float                lastDrownTick_ = 0;
-    float                leaveTime_     = 0;  // game time the ground was left
-    float                restHeight_    = -1e9f;  // m, the body's height resting on the ground found
-    float                leanVelocity_  = 0;
-    float                inputRate_     = 3;
-    bool                 started_       = false;
+    float                leaveTime_     = 0;     // game time the ground was left
+    float                restHeight_   = -1e9f;  // m, the body's height resting on the ground found
+    float                leanVelocity_ = 0;
+    float                inputRate_    = 3;
+    bool                 started_      = false;
 };

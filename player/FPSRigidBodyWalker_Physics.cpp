@@ -19,7 +19,7 @@
 #include "player/PlayerWeapons.h"
 
 namespace {
-constexpr auto kNoTriggers = QueryTriggerInteraction::Ignore;
+constexpr auto kNoTriggers    = QueryTriggerInteraction::Ignore;
 constexpr int  kPlatformLayer = 15;
 }  // namespace
 
@@ -78,10 +78,10 @@ void FPSRigidBodyWalker::ReadInput() {
     } else {
         inputY = forward;
     }
-    inputX            = side;
-    const float t     = std::clamp(inputRate_ * Time::deltaTime(), 0.0f, 1.0f);
-    inputXSmoothed    = Mathf::LerpUnclamped(inputXSmoothed, inputX, t);
-    inputYSmoothed    = Mathf::LerpUnclamped(inputYSmoothed, inputY, t);
+    inputX         = side;
+    const float t  = std::clamp(inputRate_ * Time::deltaTime(), 0.0f, 1.0f);
+    inputXSmoothed = Mathf::LerpUnclamped(inputXSmoothed, inputX, t);
+    inputYSmoothed = Mathf::LerpUnclamped(inputYSmoothed, inputY, t);
 }
 
 void FPSRigidBodyWalker::TrackFall() {
@@ -96,7 +96,7 @@ void FPSRigidBodyWalker::TrackFall() {
     if (grounded && !wasGrounded_) {
         const float landed = std::max(height, restHeight_);
         landStartTime      = now;
-        jumpBtn_      = false;
+        jumpBtn_           = false;
         if (fallStartLevel - landed > 2) PlayCameraClip("CameraLand");
         if (landed < fallStartLevel - fallDamageThreshold && !inWater)
             CalculateFallingDamage(fallStartLevel - landed);
@@ -130,7 +130,8 @@ void FPSRigidBodyWalker::UpdateSprint() {
     canRun = sprintActive && inputY > 0 && !crouched && !prone && !cancelSprint && grounded;
     if (wasRunning && !canRun) sprintStopTime = now;
     if (canRun) {
-        if (limitedSprint) staminaForSprintAmt = std::max(0.0f, staminaForSprintAmt - Time::deltaTime());
+        if (limitedSprint)
+            staminaForSprintAmt = std::max(0.0f, staminaForSprintAmt - Time::deltaTime());
         if (vitals_) vitals_->zoomed = false;
     } else if (staminaForSprintAmt > 0) {
         staminaForSprintAmt = std::min(staminaForSprint, staminaForSprintAmt + Time::deltaTime());
@@ -143,10 +144,10 @@ void FPSRigidBodyWalker::UpdateSpeed() {
     const float target = canRun ? sprintSpeed : swimming ? swimSpeed : walkSpeed;
     if (std::abs(speed - target) > 0.1f) speed = StepToward(speed, target, canRun ? 12.f : 16.f);
     const bool zoomed = vitals_ && vitals_->zoomed;
-    zoomSpeedAmt   = StepToward(zoomSpeedAmt, zoomSpeed && zoomed ? zoomSpeedPercentage : 1, 1);
-    crouchSpeedAmt = StepToward(crouchSpeedAmt, crouched ? crouchSpeedPercentage : 1, 1);
-    proneSpeedAmt  = StepToward(proneSpeedAmt, prone ? proneSpeedPercentage : 1, 1);
-    speedAmtY      = StepToward(speedAmtY, inputY < 0 ? backwardSpeedPercentage : 1, 1);
+    zoomSpeedAmt      = StepToward(zoomSpeedAmt, zoomSpeed && zoomed ? zoomSpeedPercentage : 1, 1);
+    crouchSpeedAmt    = StepToward(crouchSpeedAmt, crouched ? crouchSpeedPercentage : 1, 1);
+    proneSpeedAmt     = StepToward(proneSpeedAmt, prone ? proneSpeedPercentage : 1, 1);
+    speedAmtY         = StepToward(speedAmtY, inputY < 0 ? backwardSpeedPercentage : 1, 1);
     speedAmtX = StepToward(speedAmtX, inputY == 0 && inputX != 0 ? strafeSpeedPercentage : 1, 1);
     if (std::abs(inputX) > 0.5f && std::abs(inputY) > 0.5f)
         speedAmtX = std::min(speedAmtX, diagonalStrafeAmt);
@@ -207,7 +208,8 @@ void FPSRigidBodyWalker::ProbeGround() {
         // Down from the capsule's centre to a little below its foot.
         RaycastHit  hit;
         const float reach = std::max(capsule_->height * 0.5f - 0.9f * r, 0.0f) + 0.05f;
-        grounded = Physics::SphereCast(pos, 0.9f * r, Vec3::down, hit, reach, clipMask, kNoTriggers);
+        grounded =
+            Physics::SphereCast(pos, 0.9f * r, Vec3::down, hit, reach, clipMask, kNoTriggers);
         // Where the body comes to rest on that ground: a fast landing may sink in for a step.
         if (grounded) restHeight_ = hit.point.y + capsule_->height * 0.5f - capsule_->center.y;
     }
@@ -246,7 +248,7 @@ void FPSRigidBodyWalker::Move() {
         return;
     }
     const float factors = speed * zoomSpeedAmt * crouchSpeedAmt * proneSpeedAmt;
-    Vector3     wanted(inputXSmoothed * speedAmtX * factors, 0, inputYSmoothed * speedAmtY * factors);
+    Vector3 wanted(inputXSmoothed * speedAmtX * factors, 0, inputYSmoothed * speedAmtY * factors);
     wanted             = transform()->TransformDirection(wanted);
     const float limit  = static_cast<float>(maxVelocityChange);
     Vector3     change = wanted - velocity;

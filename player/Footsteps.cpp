@@ -9,9 +9,9 @@
 #include "player/FPSRigidBodyWalker.h"
 #include "player/PlayerShared.h"
 
-Footsteps::Footsteps()                       = default;
+Footsteps::Footsteps()                 = default;
 Footsteps::Footsteps(const Footsteps&) = default;
-Footsteps::~Footsteps()                      = default;
+Footsteps::~Footsteps()                = default;
 
 void Footsteps::Start() {
     walker_ = GetComponent<FPSRigidBodyWalker>();
@@ -20,7 +20,7 @@ void Footsteps::Start() {
 void Footsteps::FootstepSfx() {
     const std::vector<std::string>* steps  = nullptr;
     float                           volume = 1;
-    const auto pick = [&](const std::vector<std::string>& set, float vol) {
+    const auto                      pick   = [&](const std::vector<std::string>& set, float vol) {
         steps  = &set;
         volume = vol;
     };

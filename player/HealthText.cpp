@@ -11,8 +11,9 @@
 void HealthText::Awake() {
     auto label = GetComponent<Text>();
     if (!label) return;
-    label->color    = textColor;
-    label->fontSize = static_cast<int>(std::nearbyint(fontScale * static_cast<float>(Screen::height())));
+    label->color = textColor;
+    label->fontSize =
+        static_cast<int>(std::nearbyint(fontScale * static_cast<float>(Screen::height())));
     label->text.clear();
 }
 

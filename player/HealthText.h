@@ -13,8 +13,8 @@ class HealthText : public Behaviour {
     float oldHealthGui     = -512;  // the value last handed on
     Color textColor        = Color(1, 1, 1, 1);
     float horizontalOffset = 0, verticalOffset = 0;
-    float fontScale        = 0.032f;  // font size per pixel of screen height
-    bool  showNegativeHP   = true;
+    float fontScale      = 0.032f;  // font size per pixel of screen height
+    bool  showNegativeHP = true;
 
   protected:
     void Awake() override;

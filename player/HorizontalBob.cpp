@@ -7,9 +7,9 @@
 #include "engine/core/TypeRegistry.h"
 #include "player/BobShared.h"
 
-HorizontalBob::HorizontalBob()                       = default;
+HorizontalBob::HorizontalBob()                     = default;
 HorizontalBob::HorizontalBob(const HorizontalBob&) = default;
-HorizontalBob::~HorizontalBob()                      = default;
+HorizontalBob::~HorizontalBob()                    = default;
 
 void HorizontalBob::Start() {
     kick_ = player::FindKick(playerObj);
@@ -40,7 +40,7 @@ void HorizontalBob::Update() {
 
 void HorizontalBob::OnDestroy() {
     walker_ = nullptr;
-    kick_ = nullptr;
+    kick_   = nullptr;
 }
 
 REGISTER_COMPONENT(HorizontalBob) {

@@ -16,10 +16,10 @@ class HorizontalBob : public Behaviour {
     HorizontalBob(const HorizontalBob&);
     ~HorizontalBob() override;
 
-    float bobbingSpeed  = 8;      // radians of wave per s at full input
-    float bobbingAmount = 0.04f;  // m
-    float timer = 0, waveslice = 0, translateChange = 0, dampOrg = 0, dampTo = 0;
-    float dampVelocity = 0, totalAxes = 0, horizontal = 0, vertical = 0;
+    float           bobbingSpeed  = 8;      // radians of wave per s at full input
+    float           bobbingAmount = 0.04f;  // m
+    float           timer = 0, waveslice = 0, translateChange = 0, dampOrg = 0, dampTo = 0;
+    float           dampVelocity = 0, totalAxes = 0, horizontal = 0, vertical = 0;
     Ref<GameObject> playerObj;
 
   protected:

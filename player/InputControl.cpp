@@ -5,9 +5,9 @@
 #include "player/FPSPlayer.h"
 #include "player/PlayerShared.h"
 
-InputControl::InputControl()                       = default;
+InputControl::InputControl()                    = default;
 InputControl::InputControl(const InputControl&) = default;
-InputControl::~InputControl()                      = default;
+InputControl::~InputControl()                   = default;
 
 void InputControl::Start() {
     if (!player) player = GetComponent<FPSPlayer>();
@@ -44,8 +44,8 @@ void InputControl::ReadKeys() {
 void InputControl::ReleaseAll() {
     fireHold = fireButtonDown = zoomHold = jumpPress = reloadPress = false;
     grenadePress = nightPress = sprintHold = false;
-    mouseWheel = 0;
-    released_  = true;
+    mouseWheel                             = 0;
+    released_                              = true;
 }
 
 REGISTER_COMPONENT(InputControl) {

@@ -27,7 +27,7 @@ class InputControl : public Behaviour {
     bool  sprintHold     = false;  // written by the movement joystick
     bool  fireButtonDown = false;  // fire button held
 
-    Ref<FPSPlayer> player;           // the vitals on this object, found at the first frame
+    Ref<FPSPlayer> player;            // the vitals on this object, found at the first frame
     float          deadzone = 0.25f;  // not read
 
     // --- Flags at rest

@@ -23,7 +23,8 @@ void InputControlButton::Call(const std::string& handler) const {
     }
     const MethodInfo* method = input->Type().FindMethod(handler);
     if (!method || method->takesArgument) {
-        Log::Warning("InputControlButton on '{}': InputControl has no handler '{}'", name(), handler);
+        Log::Warning("InputControlButton on '{}': InputControl has no handler '{}'", name(),
+                     handler);
         return;
     }
     method->call(*input, {});

@@ -9,9 +9,9 @@
 #include "player/InputControl.h"
 #include "player/PlayerWeapons.h"
 
-JoystickEvent::JoystickEvent()                       = default;
+JoystickEvent::JoystickEvent()                     = default;
 JoystickEvent::JoystickEvent(const JoystickEvent&) = default;
-JoystickEvent::~JoystickEvent()                      = default;
+JoystickEvent::~JoystickEvent()                    = default;
 
 namespace {
 constexpr const char* kMoveStick = "Move_Turn_Joystick";
@@ -20,10 +20,10 @@ constexpr const char* kMoveStick = "Move_Turn_Joystick";
 void JoystickEvent::OnEnable() {
     Unsubscribe();
     Ref<JoystickEvent> self(this);
-    moveId_ = VirtualJoystick::onMove().Add([self](const JoystickMove& m) {
+    moveId_  = VirtualJoystick::onMove().Add([self](const JoystickMove& m) {
         if (self) self->On_JoystickMove(m);
     });
-    endId_ = VirtualJoystick::onMoveEnd().Add([self](const JoystickMove& m) {
+    endId_   = VirtualJoystick::onMoveEnd().Add([self](const JoystickMove& m) {
         if (self) self->On_JoystickMoveEnd(m);
     });
     startId_ = VirtualJoystick::onMoveStart().Add([self](const JoystickMove& m) {

@@ -5,9 +5,9 @@
 #include "player/CameraKick.h"
 #include "player/FPSPlayer.h"
 
-LeanColliderDamage::LeanColliderDamage()                       = default;
+LeanColliderDamage::LeanColliderDamage()                          = default;
 LeanColliderDamage::LeanColliderDamage(const LeanColliderDamage&) = default;
-LeanColliderDamage::~LeanColliderDamage()                      = default;
+LeanColliderDamage::~LeanColliderDamage()                         = default;
 
 void LeanColliderDamage::Start() {
     if (FPSPlayerComponent) return;

@@ -19,7 +19,8 @@ Routine LevelLoadFade::DoFade(Ref<GameObject> overlay, Color color, float fadeLe
         const float elapsed = Time::time() - start;
         float       alpha   = 0;
         if (fadeLength > 0)
-            alpha = std::clamp(fadeIn ? 1 - elapsed / fadeLength : elapsed / fadeLength, 0.0f, 1.0f);
+            alpha =
+                std::clamp(fadeIn ? 1 - elapsed / fadeLength : elapsed / fadeLength, 0.0f, 1.0f);
         player::SetOverlayAlpha(overlay, color, alpha);
         if (elapsed >= fadeLength) break;
         co_await NextFrame{};

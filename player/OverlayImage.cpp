@@ -28,7 +28,8 @@ void PrepareOverlay(const Ref<GameObject>& overlay, Color color) {
 
 void SetOverlayAlpha(const Ref<GameObject>& overlay, Color color, float alpha) {
     if (!overlay) return;
-    if (auto image = overlay->GetComponent<Image>()) image->color = Color(color.r, color.g, color.b, alpha);
+    if (auto image = overlay->GetComponent<Image>())
+        image->color = Color(color.r, color.g, color.b, alpha);
 }
 
 }  // namespace player

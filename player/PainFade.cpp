@@ -18,7 +18,8 @@ Routine PainFade::DoFade(Color color, float fadeLength) {
     const float     start = Time::time();
     while (true) {
         const float elapsed = Time::time() - start;
-        const float alpha = fadeLength > 0 ? from * std::clamp(1 - elapsed / fadeLength, 0.0f, 1.0f) : 0;
+        const float alpha =
+            fadeLength > 0 ? from * std::clamp(1 - elapsed / fadeLength, 0.0f, 1.0f) : 0;
         player::SetOverlayAlpha(flash, color, alpha);
         if (elapsed >= fadeLength) break;
         co_await NextFrame{};

@@ -12,9 +12,9 @@
 #include "player/PlayerShared.h"
 #include "player/PlayerWeapons.h"
 
-PlayerMovement::PlayerMovement()                       = default;
+PlayerMovement::PlayerMovement()                      = default;
 PlayerMovement::PlayerMovement(const PlayerMovement&) = default;
-PlayerMovement::~PlayerMovement()                      = default;
+PlayerMovement::~PlayerMovement()                     = default;
 
 void PlayerMovement::Start() {
     if (!playerObj) playerObj = GameObject::FindWithTag("Player");
@@ -54,7 +54,8 @@ void PlayerMovement::Update() {
 void PlayerMovement::ReadMovement() {
     movement = Vector3(Input::GetAxis("Right"), 0, Input::GetAxis("Forward"));
     if (Vec3::SqrMagnitude(movement) < 1e-10f)
-        movement = Vector3(AxisJoystick::GetAxis("Horizontal"), 0, AxisJoystick::GetAxis("Vertical"));
+        movement =
+            Vector3(AxisJoystick::GetAxis("Horizontal"), 0, AxisJoystick::GetAxis("Vertical"));
 }
 
 void PlayerMovement::Boost() {

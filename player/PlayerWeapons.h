@@ -11,8 +11,8 @@
 class PlayerWeapons : public Behaviour {
     COMPONENT(PlayerWeapons, Behaviour)
   public:
-    std::vector<Ref<GameObject>> weaponOrder;        // the weapon objects, by slot
-    int                          currentWeapon = 0;  // slot in hand
+    std::vector<Ref<GameObject>> weaponOrder;            // the weapon objects, by slot
+    int                          currentWeapon = 0;      // slot in hand
     bool                         switching     = false;  // a weapon change runs
 
     // The weapon in hand; empty when the slot holds none.

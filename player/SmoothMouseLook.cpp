@@ -48,12 +48,12 @@ void SmoothMouseLook::Update() {
         rotationY += InputComponent->lookY * sensitivityAmt;
     }
     FoldRecoil();
-    rotationX = Mathf::Clamp(Wrap(rotationX), minimumX, maximumX);
-    rotationY = Mathf::Clamp(Wrap(rotationY), minimumY - recoilY, maximumY - recoilY);
-    inputY    = rotationY + recoilY;
+    rotationX               = Mathf::Clamp(Wrap(rotationX), minimumX, maximumX);
+    rotationY               = Mathf::Clamp(Wrap(rotationY), minimumY - recoilY, maximumY - recoilY);
+    inputY                  = rotationY + recoilY;
     const Quaternion wanted = originalRotation * Quat::AngleAxis(rotationX + recoilX, Vec3::up) *
                               Quat::AngleAxis(rotationY + recoilY, Vec3::left);
-    const float t = smoothSpeed * Time::smoothDeltaTime() * 60 / Time::timeScale();
+    const float      t     = smoothSpeed * Time::smoothDeltaTime() * 60 / Time::timeScale();
     const Quaternion eased = Quat::Slerp(transform()->localRotation(), wanted, t);
     Vector3          e     = Quat::EulerAngles(eased);
     transform()->SetLocalEulerAngles(Vector3(e.x, e.y, 0));

@@ -16,14 +16,14 @@ class SmoothMouseLook : public Behaviour {
     SmoothMouseLook(const SmoothMouseLook&);
     ~SmoothMouseLook() override;
 
-    float sensitivity = 4, sensitivityAmt = 4;  // the second copied from the first at start
-    float minimumX = -360, maximumX = 360;      // yaw limits, degrees
-    float minimumY = -85, maximumY = 85;        // pitch limits, degrees
-    float rotationX = 0, rotationY = 0;
-    float inputY      = 0;      // the resulting pitch: rotationY + recoilY
-    float smoothSpeed = 0.35f;  // share per 1/60 s of the way to the wanted rotation
+    float      sensitivity = 4, sensitivityAmt = 4;  // the second copied from the first at start
+    float      minimumX = -360, maximumX = 360;      // yaw limits, degrees
+    float      minimumY = -85, maximumY = 85;        // pitch limits, degrees
+    float      rotationX = 0, rotationY = 0;
+    float      inputY           = 0;      // the resulting pitch: rotationY + recoilY
+    float      smoothSpeed      = 0.35f;  // share per 1/60 s of the way to the wanted rotation
     Quaternion originalRotation = Quat::identity();
-    float recoilX = 0, recoilY = 0;  // added by the weapons' kick
+    float      recoilX = 0, recoilY = 0;  // added by the weapons' kick
     Ref<InputControl> InputComponent;
     Ref<GameObject>   playerObj;  // from the main camera's CameraKick
 

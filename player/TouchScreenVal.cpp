@@ -7,7 +7,7 @@ Vector2 TouchScreenVal::OnDragDirection(Vector2 position, bool smooth, int finge
                         position.y >= AreaTouch.yMin() && position.y <= AreaTouch.yMax();
     if (!inside) return Vector2(0, 0);
     if (finger < 0 || finger >= kSlots) return Vector2(0, 0);
-    const auto   slot = static_cast<size_t>(finger);
+    const auto    slot = static_cast<size_t>(finger);
     const Vector2 p(position.x, static_cast<float>(Screen::height()) - position.y);
     if (phase == Press) {
         controllerPositionTempTmp[slot] = p;
@@ -18,7 +18,8 @@ Vector2 TouchScreenVal::OnDragDirection(Vector2 position, bool smooth, int finge
     controllerPositionNextTmp[slot] = p;
     const Vector2 delta = controllerPositionNextTmp[slot] - controllerPositionTempTmp[slot];
     if (smooth)
-        controllerPositionTempTmp[slot] += (controllerPositionNextTmp[slot] - controllerPositionTempTmp[slot]) * 0.5f;
+        controllerPositionTempTmp[slot] +=
+            (controllerPositionNextTmp[slot] - controllerPositionTempTmp[slot]) * 0.5f;
     else
         controllerPositionTempTmp[slot] = controllerPositionNextTmp[slot];
     return delta;

@@ -9,9 +9,9 @@
 #include "player/Footsteps.h"
 #include "player/Ironsights.h"
 
-VerticalBob::VerticalBob()                       = default;
+VerticalBob::VerticalBob()                   = default;
 VerticalBob::VerticalBob(const VerticalBob&) = default;
-VerticalBob::~VerticalBob()                      = default;
+VerticalBob::~VerticalBob()                  = default;
 
 namespace {
 constexpr float kTwoPi = 2 * Mathf::PI;
@@ -60,7 +60,7 @@ void VerticalBob::Update() {
         translateChangeRoll  = wavesliceRoll * rollingAmount * totalAxes;
         translateChangePitch = waveslice * pitchingAmount * totalAxes;
         translateChangeYaw   = wavesliceRoll * yawingAmount;
-        angles               = Vector3(translateChangePitch, translateChangeYaw, translateChangeRoll);
+        angles = Vector3(translateChangePitch, translateChangeYaw, translateChangeRoll);
         if (dt > 0) target = midpoint + translateChange / dt * 0.01f;
     }
     dampOrg = Mathf::SmoothDamp(dampOrg, target, dampVelocity, walker_->camDampSpeed);
@@ -70,9 +70,9 @@ void VerticalBob::Update() {
 }
 
 void VerticalBob::OnDestroy() {
-    walker_ = nullptr;
-    sights_ = nullptr;
-    kick_ = nullptr;
+    walker_    = nullptr;
+    sights_    = nullptr;
+    kick_      = nullptr;
     footsteps_ = nullptr;
 }
 

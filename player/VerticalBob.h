@@ -27,11 +27,11 @@ class VerticalBob : public Behaviour {
     float timer = 0, timerRoll = 0, waveslice = 0, wavesliceRoll = 0;
     float translateChange = 0, translateChangeRoll = 0, translateChangePitch = 0,
           translateChangeYaw = 0;
-    float   midpoint = 0, idleYBob = 0, dampOrg = 0, dampTo = 0;
-    float   dampVelocity = 0;
-    Vector3 dampVelocity2{0, 0, 0};
-    float   totalAxes = 0, horizontal = 0, vertical = 0, inputSpeed = 0;
-    Vector3 tempLocalEulerAngles{0, 0, 0};
+    float           midpoint = 0, idleYBob = 0, dampOrg = 0, dampTo = 0;
+    float           dampVelocity = 0;
+    Vector3         dampVelocity2{0, 0, 0};
+    float           totalAxes = 0, horizontal = 0, vertical = 0, inputSpeed = 0;
+    Vector3         tempLocalEulerAngles{0, 0, 0};
     Ref<GameObject> playerObj;  // scene, else the main camera's CameraKick.playerObj
 
   protected:

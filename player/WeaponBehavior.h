@@ -14,10 +14,10 @@ class WeaponBehavior : public Behaviour {
 
     // --- Magazine and reload
     int   bulletsPerClip      = 30;
-    int   bulletsToReload     = 30;    // rounds per reload step; fewer for shell-by-shell reloads
-    float reloadLastStartTime = 0;     // game time the last reload step began
-    float reloadLastTime      = 1.2f;  // s the last reload step takes
-    bool  lastReload          = false; // the last step of a shell-by-shell reload runs
+    int   bulletsToReload     = 30;     // rounds per reload step; fewer for shell-by-shell reloads
+    float reloadLastStartTime = 0;      // game time the last reload step began
+    float reloadLastTime      = 1.2f;   // s the last reload step takes
+    bool  lastReload          = false;  // the last step of a shell-by-shell reload runs
 
     // --- Aim
     bool  targetlock  = false;  // an enemy is under the crosshair

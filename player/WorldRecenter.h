@@ -13,8 +13,8 @@ class WorldRecenter : public Behaviour {
   public:
     float threshold         = 700;  // m from the origin, horizontally
     bool  refreshTerrain    = true;
-    float worldRecenterTime = -1;   // game time of the last recentring
-    bool  removePrefabRoot  = true;  // the rig's root lets its children go at the first frame
+    float worldRecenterTime = -1;          // game time of the last recentring
+    bool  removePrefabRoot  = true;        // the rig's root lets its children go at the first frame
     std::vector<Ref<GameObject>> objects;  // working list
 
   protected:

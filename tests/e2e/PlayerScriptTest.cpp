@@ -55,7 +55,10 @@ std::string FieldAfter(const std::string& out, size_t from, const std::string& f
 double PositionZ(const std::string& out, size_t from) {
     std::smatch m;
     std::string rest = out.substr(from);
-    if (!std::regex_search(rest, m, std::regex(R"(Player tag=Player .* position=\(([-0-9.e]+), ([-0-9.e]+), ([-0-9.e]+)\))")))
+    if (!std::regex_search(
+            rest, m,
+            std::regex(
+                R"(Player tag=Player .* position=\(([-0-9.e]+), ([-0-9.e]+), ([-0-9.e]+)\))")))
         return -999;
     return std::stod(m[3]);
 }
@@ -65,26 +68,26 @@ TEST(PlayerScript, ThePlayerWalksLooksJumpsAndFires) {
     res.Scene("Range", kRange);
     const std::string script =
         "wait 2\n"
-        "inspect Player FPSController\n"    // [1] at rest
+        "inspect Player FPSController\n"  // [1] at rest
         "move 0 0.6\n"
         "wait 1\n"
         "move 0 0\n"
-        "inspect Player FPSController\n"    // [2] walked forward
+        "inspect Player FPSController\n"  // [2] walked forward
         "look 90 0\n"
-        "inspect Player FPSController\n"    // [3] turned
+        "inspect Player FPSController\n"  // [3] turned
         "press space\n"
         "inspect Player FPSRigidBodyWalker\n"  // [4] in the air
         "hold return\n"
-        "inspect Player InputControl\n"     // [5] the trigger is down
+        "inspect Player InputControl\n"  // [5] the trigger is down
         "release return\n"
         "fire 0.5\n"
-        "inspect Player InputControl\n"     // [6] and up again
+        "inspect Player InputControl\n"  // [6] and up again
         "quit\n";
     GameRun r = RunGame(res.Args("Range"), script);
     ASSERT_EQ(r.status, 0) << r.output;
     std::vector<size_t> marks;
     for (size_t at = r.output.find("Player tag=Player"); at != std::string::npos;
-         at = r.output.find("Player tag=Player", at + 1))
+         at        = r.output.find("Player tag=Player", at + 1))
         marks.push_back(at);
     ASSERT_EQ(marks.size(), 6u) << r.output;
 

@@ -1,8 +1,8 @@
 // The zoom latch in its three modes, the crosshair's scale and visibility, and autofire.
 
+#include "engine/render/Screen.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/render/Screen.h"
 #include "player/Ironsights.h"
 #include "tests/player/PlayerFixture.h"
 
@@ -61,9 +61,9 @@ TEST_F(AimTest, TheZoomLatchFollowsItsMode) {
 }
 
 TEST_F(AimTest, TheCrosshairScalesWithTheAimDistance) {
-    const float base = 0.09f * static_cast<float>(Screen::height());
-    const std::pair<float, float> cases[] = {{5, 1.5f},  {15, 1.5f}, {50, 1.0f},
-                                             {85, 0.5f}, {300, 0.5f}};
+    const float                   base    = 0.09f * static_cast<float>(Screen::height());
+    const std::pair<float, float> cases[] = {
+        {5, 1.5f}, {15, 1.5f}, {50, 1.0f}, {85, 0.5f}, {300, 0.5f}};
     for (const auto& [distance, factor] : cases) {
         SCOPED_TRACE(distance);
         weapon->aimDistance = distance;

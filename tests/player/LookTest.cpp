@@ -62,7 +62,8 @@ TEST_F(LookTest, OnlyADragThatStartsOnTheLookAreaTurnsTheView) {
         EXPECT_EQ(drag->currPanningID, -1);
     }
     const Quaternion turned = playerObj->transform()->localRotation();
-    EXPECT_GT(Quat::Angle(turned, Quat::identity()), 1.0f) << "the player object turns with the look";
+    EXPECT_GT(Quat::Angle(turned, Quat::identity()), 1.0f)
+        << "the player object turns with the look";
 }
 
 // The second finger waits; when the first lifts it takes over from where it is, without a jump.
@@ -91,10 +92,10 @@ TEST_F(LookTest, AFingerHandsTheLookOver) {
 }
 
 TEST_F(LookTest, FiringAndASniperScopeSlowTheLook) {
-    auto weapon = GiveWeapon();
+    auto weapon                                                   = GiveWeapon();
     playerObj->GetComponentInChildren<Ironsights>(true)->zoomMode = Ironsights::zoomType::toggle;
-    Camera::main()->fieldOfView = 30;
-    using G = GameState::AllGuns;
+    Camera::main()->fieldOfView                                   = 30;
+    using G                                                       = GameState::AllGuns;
     struct Case {
         const char* name;
         G           gun;

@@ -99,8 +99,10 @@ TEST_F(MovementTest, TheJoystickEventSprintsBackwardToo) {
         float       y;
         bool        sprint;
     };
-    const Case cases[] = {{"Move_Turn_Joystick", -0.8f, true}, {"Move_Turn_Joystick", 0.3f, false},
-                          {"Move_Turn_Joystick", 0.75f, true}, {"Other", 0.9f, false}};
+    const Case cases[] = {{"Move_Turn_Joystick", -0.8f, true},
+                          {"Move_Turn_Joystick", 0.3f, false},
+                          {"Move_Turn_Joystick", 0.75f, true},
+                          {"Other", 0.9f, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.y);
         input->sprintHold = walker->sprintActive = false;
@@ -176,7 +178,7 @@ TEST_F(MovementTest, LongFallsHurt) {
 
 // Drowning starts 10 s into the breath hold; from 15 s on each 1.75 s costs 7 health.
 TEST_F(MovementTest, HoldingTheBreathDrowns) {
-    const float full    = player->hitPoints;
+    const float full      = player->hitPoints;
     walker->holdingBreath = true;
     const float dive      = Time::time();
     struct Mark {

@@ -20,8 +20,8 @@ float KickLeft(const Ref<Camera>& camera) {
 // The kick settles 32/s in the scene's first second, 4/s after: eight times faster.
 TEST_F(PlayerTest, TheKickDecaysEightTimesFasterInTheFirstSecond) {
     Build();
-    auto        camera = Camera::main();
-    const auto  kick   = Quat::Euler(10, 0, 0);
+    auto       camera = Camera::main();
+    const auto kick   = Quat::Euler(10, 0, 0);
     camera->transform()->SetLocalRotation(kick);
     Engine::Step();
     const float early = 10 - KickLeft(camera);
@@ -38,8 +38,10 @@ TEST_F(PlayerTest, FootstepsFollowTheGroundsTag) {
         const char* tag;
         const char* clip;
     };
-    const Case cases[] = {{"Wood", "Sounds/Click"},    {"Metal", "Sounds/Pop"},
-                          {"Dirt", "Sounds/HeadShot"}, {"Stone", "Sounds/GrenadeThrow"},
+    const Case cases[] = {{"Wood", "Sounds/Click"},
+                          {"Metal", "Sounds/Pop"},
+                          {"Dirt", "Sounds/HeadShot"},
+                          {"Stone", "Sounds/GrenadeThrow"},
                           {"Water", "Sounds/Footstep1"} /* a surface tag without its own set */};
     Build();
     auto steps          = playerObj->GetComponent<Footsteps>();
@@ -108,7 +110,8 @@ TEST_F(PlayerTest, FadesRunTheirLengthAndAFadeOfZeroNeverShows) {
         SCOPED_TRACE(c.name);
         auto overlay = Instantiate(Prefabs::Load("LevelLoadFade"));
         auto image   = overlay->GetComponent<Image>();
-        overlay->GetComponent<LevelLoadFade>()->FadeAndLoadLevel(Color(0, 0, 0, 1), c.length, c.fadeIn);
+        overlay->GetComponent<LevelLoadFade>()->FadeAndLoadLevel(Color(0, 0, 0, 1), c.length,
+                                                                 c.fadeIn);
         EXPECT_FLOAT_EQ(image->color.a, c.alphaAtStart);
         EXPECT_EQ(overlay->layer, 14);
         if (c.length > 0) {
@@ -159,7 +162,7 @@ TEST_F(PlayerTest, TheControlsDriveTheInputAndAFailureReleasesIt) {
         EXPECT_FALSE((*input).*c.flag);
     }
     auto          switchButton = GameObject::Find("SwitchButton");
-    const Vector2 at = switchButton->GetComponent<RectTransform>()->WorldRect().center();
+    const Vector2 at           = switchButton->GetComponent<RectTransform>()->WorldRect().center();
     EventSystem::PointerDown(3, at);
     EXPECT_FLOAT_EQ(input->mouseWheel, 0.1f);
     EventSystem::PointerUp(3);

@@ -19,10 +19,10 @@ namespace {
 TEST_F(PlayerTest, DamageGoesThroughArmorFirst) {
     struct Case {
         const char* name;
-        int         worn;      // isArmor
-        float       armor;     // ArmorProgress
+        int         worn;   // isArmor
+        float       armor;  // ArmorProgress
         float       damage;
-        float       health;    // left
+        float       health;  // left
         float       armorLeft;
         int         wornAfter;
         int         storedArmor;  // preference "Armor" after the hit
@@ -57,7 +57,7 @@ TEST_F(PlayerTest, TheHealthTextRoundsAndColours) {
         float       shown;
         const char* colour;
     };
-    const Case cases[] = {{25, 25, "red"},   {26, 26, "yellow"}, {40, 40, "yellow"},
+    const Case cases[] = {{25, 25, "red"},    {26, 26, "yellow"}, {40, 40, "yellow"},
                           {40.5f, 40, "own"}, {2.5f, 2, "red"},   {3.5f, 4, "red"}};
     Build();
     auto texts = player->healthGuiObjInstance->GetComponentsInChildren<HealthText>();
@@ -72,9 +72,10 @@ TEST_F(PlayerTest, TheHealthTextRoundsAndColours) {
         EXPECT_FLOAT_EQ(GUIManagerInGame::health, c.shown);
         EXPECT_FLOAT_EQ(GUI_Controller::health, c.shown);
         const Color got    = texts[0]->GetComponent<Text>()->color;
-        const Color wanted = std::string(c.colour) == "red"      ? Color(1, 0, 0, 1)
-                             : std::string(c.colour) == "yellow" ? Color(1, 0.92156863f, 0.015686275f, 1)
-                                                                 : texts[0]->textColor;
+        const Color wanted = std::string(c.colour) == "red" ? Color(1, 0, 0, 1)
+                             : std::string(c.colour) == "yellow"
+                                 ? Color(1, 0.92156863f, 0.015686275f, 1)
+                                 : texts[0]->textColor;
         EXPECT_FLOAT_EQ(got.r, wanted.r);
         EXPECT_FLOAT_EQ(got.g, wanted.g);
         EXPECT_FLOAT_EQ(got.b, wanted.b);
@@ -88,8 +89,8 @@ TEST_F(PlayerTest, LowHealthPulsesTheBarAndMarksTheOffer) {
         float before, damage;
         bool  pulse, lowMark;
     };
-    const Case cases[] = {{60, 5, true, false},  {60, 11, true, true}, {100, 60, false, true},
-                          {80, 5, false, false}, {1.5f, 1, true, true},   {1, 5, false, false}};
+    const Case cases[] = {{60, 5, true, false},  {60, 11, true, true},  {100, 60, false, true},
+                          {80, 5, false, false}, {1.5f, 1, true, true}, {1, 5, false, false}};
     Build();
     auto offers = GameObject::Create("Offers")->AddComponent<AdButtonScheduling>();
     auto bar    = screens->healthCounter->GetComponentInChildren<Animator>(true);
