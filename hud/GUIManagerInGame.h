@@ -200,22 +200,23 @@ class GUIManagerInGame : public Behaviour {
 
   private:
     // Screen steps (GUIManagerInGame.cpp)
-    void          EnterState(GamePlayState state);
-    bool          EndDecided() const;
-    void          StateGame();
-    void          StatePause();
-    void          StateSettings();
-    void          StateFailed();
-    void          StateSuccess();
-    void          HandleGameKeys();
-    void          ReleaseCursor();
-    void          DisablePlayerLook();
-    void          PlayOnce(const std::string& clip);
-    void          ResumePlay(bool showPauseButton);
-    void          LeaveMission(const std::string& scene);
-    void          ReportMissingReferences() const;
-    std::string   HintText() const;
-    void          AddArmor(int armorAmount);
+    void        EnterState(GamePlayState state);
+    bool        EndDecided() const;
+    void        StateGame();
+    void        StatePause();
+    void        StateSettings();
+    void        StateFailed();
+    void        StateSuccess();
+    void        HandleGameKeys();
+    void        ReleaseCursor();
+    void        DisablePlayerLook();
+    void        PlayOnce(const std::string& clip);
+    void        ResumePlay(bool showPauseButton);
+    void        LeaveMission(const std::string& scene);
+    void        ReportMissingReferences() const;
+    std::string HintText() const;
+    void        AddArmor(int armorAmount);
+
     GamePlayState enteredState_ = GamePlayState::GAME;  // the state the last frame began in
 
     // Completion (GUIManagerInGame_Completion.cpp)
