@@ -420,6 +420,9 @@ ARMOR_LEVELS = [(150, 200, (400, "soft")), (200, 300, (800, "soft")), (250, 400,
 
 # --------------------------------------------------------------------------------------------
 # Achievements: type, table rewards (medals before the 0.6 factor), conditions.
+# "MissionsCompleted", which the mission milestones count, rises only by winning missions 1 to 23.
+
+MISSIONS_COMPLETED_MAX = 23
 
 WEAPON_KILL_TYPES = ["k_weaponAK47Kills", "k_weaponM4Kills", "k_weaponMP5Kills", "k_weaponM1911Kills",
                      "k_weaponShotgunKills", "k_weaponSWAT_ShotgunKills", "k_weaponFNP_90Kills",
@@ -429,7 +432,7 @@ ACHIEVEMENTS = (
     [("k_totalKills", [10, 25, 50, 100, 150], [50, 100, 250, 500, 1000]),
      ("k_totalHeadKills", [10, 25, 50, 100], [10, 50, 100, 250]),
      ("k_totalTimePlayed", [10, 25, 50, 100], [30, 60, 120, 300]),
-     ("k_mission", [10, 25, 50, 100, 150], [5, 10, 20, 30, 36])]
+     ("k_mission", [10, 25, 50, 100, 150], [5, 10, 15, 20, MISSIONS_COMPLETED_MAX])]
     + [(t, [10, 25, 50], [25, 100, 250]) for t in WEAPON_KILL_TYPES]
     + [(f"k_longest_{d}", [10, 25], [5, 25]) for d in range(30, 111, 10)]
 )
@@ -508,6 +511,8 @@ def weapons_configurations():
 
 
 def achievements():
+    for t, _, conditions in ACHIEVEMENTS:
+        assert t != "k_mission" or max(conditions) <= MISSIONS_COMPLETED_MAX, conditions
     rows = [{"type": t, "rewards": r, "conditions": c} for t, r, c in ACHIEVEMENTS]
     return {"Achievements": {"AllAchievements": rows}}
 

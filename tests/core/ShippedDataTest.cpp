@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "DataTestSupport.h"
+#include "core/AchievementsManager.h"
 #include "core/GameState.h"
 #include "core/MissionDetails.h"
 #include "core/WeaponProperties.h"
 #include "engine/data/NumberText.h"
 #include "engine/data/PropertyList.h"
+#include "engine/prefs/PlayerPrefs.h"
 
 namespace {
 
@@ -274,6 +276,25 @@ TEST_F(ShippedDataTest, AchievementTableListsEachTypeOnceWithEnoughConditions) {
         }
     }
     EXPECT_EQ(listed, types);
+}
+
+// "MissionsCompleted" counts wins of missions 1 to 23 only: winning them one by one completes
+// every mission milestone, each on a win of its own.
+TEST_F(ShippedDataTest, EveryMissionMilestoneIsReachedByWinningTheFirstChapter) {
+    auto&       achievements = Achievements::AchievementsManager::GetInstance();
+    const auto& milestones   = achievements.allAchievements.at("k_mission");
+    ASSERT_FALSE(milestones.empty());
+    std::set<int> completedOnWin;
+    for (int won = 1; won <= 23; ++won) {
+        PlayerPrefs::SetInt("MissionsCompleted", won);
+        const int before = achievements.completedAchievements;
+        achievements.UpdateMissions(won);
+        const int now = achievements.completedAchievements;
+        EXPECT_LE(now - before, 1) << "two mission milestones on win " << won;
+        if (now > before) completedOnWin.insert(won);
+    }
+    for (const auto& m : milestones) EXPECT_EQ(m->completed, 1) << m->id << " out of reach";
+    EXPECT_EQ(completedOnWin.size(), milestones.size());
 }
 
 TEST_F(ShippedDataTest, LocalizationTableHasTextCellsForEveryTermShown) {
