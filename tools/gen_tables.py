@@ -5,8 +5,8 @@
 
 Outputs (committed): resources/Plists/GameConfigurations.xml, MissionConfigurations.xml,
 WeaponsConfigurations.xml, Achievements.xml and resources/FPSLocalizationFileNew.csv. Every scalar
-of the property lists is written as a <string>, as the readers expect; numbers use '.'. Language
-cells without a text of their own stay empty (the game then shows the English term).
+of the property lists is written as a <string>, as the readers expect; numbers use '.'. Every
+language cell holds a text of its own, with the numbers and rich-text tags of the English term.
 """
 
 import math
@@ -520,6 +520,8 @@ def achievements():
 LANGUAGES = ["English", "Arabic", "French", "Russian", "Chinese", "Japanese", "Persian", "Spanish",
              "Portuguese", "German", "Turkish"]
 NUMBER = re.compile(r"^\s*[+-]?(\d[\d,]*)?(\.\d*)?([eE][+-]?\d+)?\s*$")
+DIGITS = re.compile(r"\d+")
+TAG = re.compile(r"<[^>]*>")
 
 
 def csv_cell(text):
@@ -529,16 +531,21 @@ def csv_cell(text):
 
 
 def write_localization():
+    assert len(LANGUAGES) == len(text_table.Text._fields)
     rows = []
     seen = set()
     for group in (text_table.MISSION_TEXTS, text_table.OBJECTIVES, text_table.BANNERS,
                   text_table.WORDS):
-        for english, arabic, spanish, turkish in group:
+        for text in group:
+            english = text.en
             key = english.replace(".", "").lower()
             assert key not in seen, f"term listed twice: {english}"
             seen.add(key)
-            own = {"English": english, "Arabic": arabic, "Spanish": spanish, "Turkish": turkish}
-            rows.append([own.get(lang, "") for lang in LANGUAGES] + [english])
+            for lang, cell in zip(LANGUAGES, text):
+                assert cell.strip(), f"no {lang} text for: {english}"
+                assert sorted(DIGITS.findall(cell)) == sorted(DIGITS.findall(english)), (lang, cell)
+                assert TAG.findall(cell) == TAG.findall(english), (lang, cell)
+            rows.append(list(text) + [english])
     lines = [",".join(LANGUAGES + ["Term"])] + [",".join(csv_cell(c) for c in r) for r in rows]
     path = os.path.join(ROOT, "FPSLocalizationFileNew.csv")
     with open(path, "w", encoding="utf-8", newline="\n") as f:
