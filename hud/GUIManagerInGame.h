@@ -217,7 +217,7 @@ class GUIManagerInGame : public Behaviour {
     std::string HintText() const;
     void        AddArmor(int armorAmount);
 
-    GamePlayState enteredState_ = GamePlayState::GAME;  // the state the last frame began in
+    GamePlayState enteredState_ = GamePlayState::GAME;  // the state Update last saw
 
     // Completion (GUIManagerInGame_Completion.cpp)
     bool HostagesSaved();
