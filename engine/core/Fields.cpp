@@ -161,8 +161,9 @@ std::string ScalarToString(FieldKind kind, const FieldInfo& f, void* p) {
 // For number text beyond the range of a double: whether it is too large (else too small, and it
 // reads as 0, as strtod has it). The decimal exponent of its first significant digit decides.
 bool TooLarge(std::string_view t) {
-    size_t    i      = t.front() == '-' ? 1 : 0;
-    long long before = 0, zerosAfterPoint = 0;  // significant digits before the point; zeros after
+    size_t    i               = t.front() == '-' ? 1 : 0;
+    long long before          = 0;  // digits from the first significant one to the point
+    long long zerosAfterPoint = 0;  // zeros between the point and the first significant digit
     bool      point = false, significant = false;
     for (; i < t.size() && (std::isdigit(static_cast<unsigned char>(t[i])) || t[i] == '.'); ++i) {
         if (t[i] == '.') {
