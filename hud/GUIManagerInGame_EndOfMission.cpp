@@ -82,7 +82,11 @@ void ShowImage(const Ref<Image>& image) {
 }  // namespace
 
 void GUIManagerInGame::FireUp() {
-    if (!playerObj) return;
+    if (!playerObj) {
+        Log::Warning("GUIManagerInGame on '{}': no player; the fire button is not released",
+                     name());
+        return;
+    }
     if (auto input = playerObj->GetComponentInChildren<InputControl>(true)) input->FireUp();
 }
 
@@ -194,6 +198,8 @@ void GUIManagerInGame::ShowInterstitial() {
             ads->KorvaShowAd("video");
         else
             ads->AdmobShowForceInterstitial(false);
+    } else {
+        Log::Info("GUIManagerInGame on '{}': no ads facade; no interstitial", name());
     }
     Invoke("EnableEndScreenButtons", 0.1f);
 }

@@ -23,7 +23,10 @@ REGISTER_COMPONENT(IntroManager) {
 }
 
 void IntroManager::Start() {
-    if (auto ads = AdsManagerWG::instance) ads->AdmobHideBanner();
+    if (auto ads = AdsManagerWG::instance)
+        ads->AdmobHideBanner();
+    else
+        Log::Info("IntroManager on '{}': no ads facade; no banner to hide", name());
     if (!gameEndScene) {
         if (voiceOverSource) voiceOverSource->mute = PlayerPrefs::GetInt("soundfx", 0) != 1;
         skipButtonDisable();

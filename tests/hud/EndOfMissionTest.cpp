@@ -169,6 +169,27 @@ TEST_F(EndOfMissionTest, ProgressKeysStarsAndCashAfterWinsAndFailures) {
     }
 }
 
+// Without a player or an ads facade the end goes on; only their own steps are skipped.
+TEST_F(EndOfMissionTest, AnEndWithoutPlayerOrAdsFacadeSkipsOnlyTheirSteps) {
+    for (bool failed : {false, true}) {
+        SCOPED_TRACE(failed ? "failure" : "success");
+        Restart();
+        StartMission(Mission::k_PathwayToTunnel_Part1);
+        Destroy(player->gameObject());
+        Engine::Step();
+        const int  cashBefore = stats->totalCash;
+        LogCapture log;
+        End(failed);
+        RunFor(failed ? 2.5f : 0.3f);
+        EXPECT_EQ(log.Count("no player; the fire button is not released"), 1);
+        EXPECT_EQ(log.Count("no ads facade; no interstitial"), 1);
+        EXPECT_TRUE(EndButtonsEnabled());
+        EXPECT_EQ(PlayerPrefs::GetInt("MissionUnlockedNumber3", 0), failed ? 0 : 1);
+        EXPECT_GE(stats->totalCash - cashBefore, failed ? 10 : 75);
+        EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    }
+}
+
 // The end buttons come on after the interstitial step, or at once when the rate popup is due;
 // after the last story mission they never come on and the game-complete scene loads 3 s later.
 TEST_F(EndOfMissionTest, TheAfterMissionChainLeadsToTheButtonsOrToTheGameComplete) {
