@@ -15,6 +15,10 @@
 // A reference is {"ref": id} (an object, a component, or the first component of the field's type
 // on an object), {"prefab": "Prefabs/Name"} (a template) or null. Errors name the file, the object
 // and the field, and loading goes on without that value.
+//
+// Objects nest at most 64 levels, the contents of prefab instances included; a prefab holds other
+// prefabs at most 16 deep and never itself, as a child or through a field; a "settings" section
+// nests at most 32 levels. A deeper or looping part is logged and left out.
 
 #include "engine/core/SceneLoader.h"
 
@@ -46,14 +50,19 @@ constexpr std::size_t kMaxObjectDepth     = 64;  // an object and its children, 
 constexpr std::size_t kMaxPrefabNesting   = 16;  // prefabs loading while others load
 constexpr std::size_t kMaxSettingsNesting = 32;  // levels of the "settings" object
 
-// The cache key of a prefab name: "Enemy", "Prefabs/Enemy" and "Prefabs/./Enemy" are one.
+// The cache key and resource name of a prefab name: "Enemy" is "Prefabs/Enemy".
 std::string PrefabKey(std::string_view name) {
     std::string key(name);
     if (key.rfind("Prefabs/", 0) != 0) key = "Prefabs/" + key;
-    return std::filesystem::path(key).lexically_normal().generic_string();
+    return key;
 }
 
-// The prefabs being loaded, outermost first.
+// The name a loop is found by, one for every spelling of a path ("Prefabs/./Enemy").
+std::string LoopKey(std::string_view name) {
+    return std::filesystem::path(PrefabKey(name)).lexically_normal().generic_string();
+}
+
+// The prefabs being loaded, outermost first, by their loop keys.
 std::vector<std::string>& LoadingPrefabs() {
     static std::vector<std::string> loading;
     return loading;
@@ -61,7 +70,7 @@ std::vector<std::string>& LoadingPrefabs() {
 
 // Why the prefab cannot be loaded from inside the ones loading now, or empty when it can.
 std::string PrefabCycle(std::string_view name) {
-    const std::string key     = PrefabKey(name);
+    const std::string key     = LoopKey(name);
     const auto&       loading = LoadingPrefabs();
     const bool        cycle   = std::find(loading.begin(), loading.end(), key) != loading.end();
     if (!cycle && loading.size() < kMaxPrefabNesting) return {};
@@ -661,7 +670,7 @@ Ref<GameObject> Prefabs::Load(std::string_view name) {
     auto text = Resources::LoadText(key);
     if (!text) return nullptr;
     // The prefabs it holds load inside this call; they see it as loading.
-    LoadingPrefabs().push_back(key);
+    LoadingPrefabs().push_back(LoopKey(key));
     struct Loaded {
         ~Loaded() { LoadingPrefabs().pop_back(); }
     } loaded;
