@@ -3,6 +3,7 @@
 // the file and what is wrong, the bad part is left out, and the rest loads.
 
 #include <functional>
+#include <random>
 #include <utility>
 
 #include "EngineFixture.h"
@@ -22,6 +23,157 @@ class Holder : public Behaviour {
 REGISTER_COMPONENT(Holder) {
     type.Field("target", &Holder::target);
 }
+
+// One field of each kind the documents set.
+class Bag : public Behaviour {
+    COMPONENT(Bag, Behaviour)
+  public:
+    bool                         flag  = false;
+    int                          count = 0;
+    float                        speed = 0;
+    std::string                  label;
+    Vector3                      offset{0, 0, 0};
+    Quaternion                   turn = Quat::identity();
+    Color                        tint;
+    Ref<GameObject>              target;
+    Ref<Holder>                  holder;
+    std::vector<Ref<GameObject>> points;
+    std::vector<int>             counts;
+};
+
+REGISTER_COMPONENT(Bag) {
+    type.Field("flag", &Bag::flag)
+        .Field("count", &Bag::count)
+        .Field("speed", &Bag::speed)
+        .Field("label", &Bag::label)
+        .Field("offset", &Bag::offset)
+        .Field("turn", &Bag::turn)
+        .Field("tint", &Bag::tint)
+        .Field("target", &Bag::target)
+        .Field("holder", &Bag::holder)
+        .Field("points", &Bag::points)
+        .Field("counts", &Bag::counts);
+}
+
+// Random documents over the loader's own words: every key the format knows, each with a value
+// of any JSON type, nested a few levels. Seeded, so a failure names a document that comes back.
+class RandomDocument {
+  public:
+    explicit RandomDocument(unsigned seed) : rng_(seed) {}
+
+    std::string Scene() { return "{" + Settings() + R"("objects": [)" + Objects(3) + "]}"; }
+    std::string Prefab() { return R"({"objects": [)" + Object(3) + "]}"; }
+
+  private:
+    int         Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+    std::string Objects(int depth) {
+        std::string out;
+        for (int i = Pick(4); i > 0; --i) out += (out.empty() ? "" : ", ") + Object(depth);
+        return out;
+    }
+    std::string Object(int depth) {
+        static const char* keys[] = {"name",     "tag",    "layer",     "static",
+                                     "active",   "id",     "transform", "components",
+                                     "children", "prefab", "overrides"};
+        std::string        out    = "{";
+        for (const char* key : keys) {
+            if (Pick(3) == 0) continue;
+            if (out.size() > 1) out += ", ";
+            out += std::string("\"") + key + "\": " + ValueFor(key, depth);
+        }
+        return out + "}";
+    }
+    std::string ValueFor(const std::string& key, int depth) {
+        if (Pick(4) == 0) return Any(2);  // a value of the wrong type, now and then
+        if (key == "name" || key == "tag") return Pick(2) ? R"("n")" : R"("Gun")";
+        if (key == "layer" || key == "id") return Number();
+        if (key == "static" || key == "active") return Pick(2) ? "true" : "false";
+        if (key == "transform")
+            return R"({"position": )" + Floats(3) + R"(, "rotation": )" + Floats(3 + Pick(2)) +
+                   R"(, "scale": )" + Floats(3) + "}";
+        if (key == "components") return "[" + Component() + ", " + Component() + "]";
+        if (key == "children") return depth > 0 ? "[" + Objects(depth - 1) + "]" : "[]";
+        if (key == "prefab") return Pick(2) ? R"("Prefabs/R0")" : R"("Prefabs/R1")";
+        return R"([{"path": )" + (Pick(2) ? std::string(R"("Gun")") : Any(1)) +
+               R"(, "component": "Bag", "enabled": )" + Any(1) + R"(, "fields": )" + Fields() +
+               "}]";
+    }
+    std::string Component() {
+        static const char* types[] = {"Bag", "Holder", "Transform", "Nope"};
+        return std::string(R"({"type": ")") + types[Pick(4)] + R"(", "id": )" + Number() +
+               R"(, "enabled": )" + Any(1) + R"(, "fields": )" + Fields() + "}";
+    }
+    std::string Fields() {
+        static const char* names[] = {"flag", "count",  "speed",  "label",  "offset", "turn",
+                                      "tint", "target", "holder", "points", "counts", "none"};
+        std::string        out     = "{";
+        for (const char* name : names) {
+            if (Pick(2) == 0) continue;
+            if (out.size() > 1) out += ", ";
+            out += std::string("\"") + name + "\": " + FieldValue();
+        }
+        return out + "}";
+    }
+    std::string FieldValue() {
+        switch (Pick(5)) {
+            case 0:
+                return R"({"ref": )" + Number() + "}";
+            case 1:
+                return Pick(2) ? R"({"prefab": "Prefabs/R0"})" : R"({"prefab": "Prefabs/R1"})";
+            case 2:
+                return "[" + Number() + ", " + Any(1) + "]";
+            case 3:
+                return Floats(3 + Pick(2));
+            default:
+                return Any(2);
+        }
+    }
+    std::string Settings() {
+        if (Pick(2)) return "";
+        return R"("settings": {"physics": )" + Any(2) + R"(, "render": )" + Any(2) + "}, ";
+    }
+    std::string Floats(int n) {
+        static const char* floats[] = {"0", "1.5", "-2", "1e39", "-1e300", "3.4028235e38", "1e-50"};
+        std::string        out      = "[";
+        for (int i = 0; i < n; ++i) out += (i ? ", " : "") + std::string(floats[Pick(7)]);
+        return out + "]";
+    }
+    std::string Number() {
+        static const char* numbers[] = {"1",
+                                        "2",
+                                        "3",
+                                        "-1",
+                                        "31",
+                                        "32",
+                                        "4294967297",
+                                        "18446744073709551615",
+                                        "-9223372036854775808",
+                                        "2.5"};
+        return numbers[Pick(10)];
+    }
+    std::string Any(int depth) {
+        switch (Pick(depth > 0 ? 8 : 6)) {
+            case 0:
+                return "null";
+            case 1:
+                return "true";
+            case 2:
+                return Number();
+            case 3:
+                return R"("text")";
+            case 4:
+                return "1e300";
+            case 5:
+                return R"("#FF0000")";
+            case 6:
+                return "[" + Any(depth - 1) + ", " + Any(depth - 1) + "]";
+            default:
+                return R"({"ref": )" + Any(depth - 1) + R"(, "x": )" + Any(depth - 1) + "}";
+        }
+    }
+
+    std::mt19937 rng_;
+};
 
 // `levels` objects named "n", each the only child of the one before.
 std::string NestedObjects(int levels, const std::string& innermost = "") {
@@ -294,6 +446,28 @@ TEST_F(SceneLoaderInputTest, TransformsTakeOnlyFiniteFloats) {
              }});
     }
     Run(table);
+}
+
+TEST_F(SceneLoaderInputTest, RandomDocumentsLoadWithoutAFault) {
+    for (unsigned seed = 1; seed <= 200; ++seed) {
+        Engine::Reset();
+        engine::detail::ClearDocumentCache();
+        RandomDocument doc(seed);
+        // The two prefabs name each other now and then: loops are part of the input.
+        files_.Write("Prefabs/R0", doc.Prefab());
+        files_.Write("Prefabs/R1", doc.Prefab());
+        files_.Write("Scenes/Random", doc.Scene());
+        LogCapture log;
+        Engine::Boot("Random");
+        Engine::Step();
+        for (const Ref<Bag>& bag : FindObjectsOfType<Bag>()) {
+            const Ref<Transform> t = bag->transform();
+            for (float f : {t->localPosition().x, t->localScale().y, t->localRotation().w})
+                EXPECT_TRUE(std::isfinite(f)) << "seed " << seed;
+            EXPECT_TRUE(Instantiate(bag->gameObject())) << "seed " << seed;
+        }
+        Engine::Step();
+    }
 }
 
 }  // namespace
