@@ -179,6 +179,7 @@ void GUIManagerInGame::Update() {
         if (totalMedalsText) totalMedalsText->text = std::to_string(stats->totalMedals);
     }
 
+    if (stateGame != enteredState_) EnterState(stateGame);
     if (stateGame != State::GAME && stateGame != State::EMPTY && LevelSoundManager::instance)
         LevelSoundManager::instance->PauseBgMusic();
     switch (stateGame) {
@@ -201,6 +202,22 @@ void GUIManagerInGame::Update() {
             break;
     }
     if (Input::GetKeyDown(KeyCode::Backspace)) Retry();
+}
+
+// The end screens' timed steps (interstitial, count-ups, rate prompt) run on game time: a freeze
+// still pending from the pause or settings button must not stop them.
+void GUIManagerInGame::EnterState(GamePlayState state) {
+    enteredState_ = state;
+    if (state != State::SUCCESS && state != State::FAILED) return;
+    CancelInvoke("FreezeTime");
+    Time::SetTimeScale(1);
+}
+
+// Decided by a death or another failure writer (missionfailed), or by the success wait having
+// begun; the end screen may still be a game second or a few away.
+bool GUIManagerInGame::EndDecided() const {
+    return missionfailed || !calledOnce || stateGame == State::SUCCESS ||
+           stateGame == State::FAILED;
 }
 
 void GUIManagerInGame::StateGame() {
@@ -311,8 +328,7 @@ void GUIManagerInGame::DisablePlayerLook() {
 // --- Buttons
 
 void GUIManagerInGame::PauseBtn() {
-    if (!MissionBegun() || hud::Mission() == 0) return;
-    if (stateGame == State::SUCCESS || stateGame == State::FAILED) return;
+    if (!MissionBegun() || hud::Mission() == 0 || EndDecided()) return;
     if (auto ads = AdsManagerWG::instance) {
         ads->AdmobShowBanner();
         if (ads->KorvaAdAvailable("video")) ads->KorvaShowAd("video");
@@ -325,14 +341,16 @@ void GUIManagerInGame::PauseBtn() {
 }
 
 void GUIManagerInGame::SettingsButton() {
-    if (stateGame == State::SUCCESS || stateGame == State::FAILED) return;
+    if (EndDecided()) return;
     Show(settingsButton, false);
     Show(joystick, false);
     stateGame = State::SETTINGS;
     Invoke("FreezeTime", 0.5f);
 }
 
+// A death inside the freeze delay keeps the clock running, so that its failed screen comes.
 void GUIManagerInGame::FreezeTime() {
+    if (EndDecided()) return;
     Time::SetTimeScale(0);
 }
 

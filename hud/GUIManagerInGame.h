@@ -200,6 +200,8 @@ class GUIManagerInGame : public Behaviour {
 
   private:
     // Screen steps (GUIManagerInGame.cpp)
+    void        EnterState(GamePlayState state);
+    bool        EndDecided() const;
     void        StateGame();
     void        StatePause();
     void        StateSettings();
@@ -214,6 +216,8 @@ class GUIManagerInGame : public Behaviour {
     void        ReportMissingReferences() const;
     std::string HintText() const;
     void        AddArmor(int armorAmount);
+
+    GamePlayState enteredState_ = GamePlayState::GAME;  // the state Update last saw
 
     // Completion (GUIManagerInGame_Completion.cpp)
     bool HostagesSaved();
