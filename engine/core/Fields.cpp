@@ -9,6 +9,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/base/FloatRange.h"
 #include "engine/core/GameObject.h"
 
 namespace engine::detail {
@@ -208,14 +209,10 @@ bool ParseReals(std::string_view text, double* out, size_t n) {
     return i == n && text.empty();
 }
 
-// Halfway between the largest float and the next power of two: a double below it rounds to a
-// finite float, one at or above it to infinity.
-constexpr double kFloatLimit = 0x1.ffffffp+127;
-
 // Why v cannot be a float; null when it can.
 const char* RealProblem(double v) {
     if (std::isnan(v) || std::isinf(v)) return "is not a finite number";
-    if (std::abs(v) >= kFloatLimit) return "is beyond the float range";
+    if (!engine::FitsFloat(v)) return "is beyond the float range";
     return nullptr;
 }
 
