@@ -155,7 +155,13 @@ TEST_F(MissionScreenTest, PauseAndSettingsButtonsRefuseOutsidePlay) {
         screens->SettingsButton();
         EXPECT_EQ(screens->stateGame, c.afterSettings);
         InputInjector::Press(KeyCode::C);
-        RunFor(1.2f);
+        if (c.decided == Decided::ByDeath) {
+            // The death slows the clock: its second is counted in game time.
+            const float until = Time::time() + 1.2f;
+            while (Time::time() < until) Engine::Step();
+        } else {
+            RunFor(1.2f);
+        }
         EXPECT_EQ(screens->stateGame, c.later);
         const bool frozen = c.afterPause == Screen::PAUSE || c.afterSettings == Screen::SETTINGS;
         EXPECT_EQ(Time::timeScale(), frozen ? 0 : 1);
