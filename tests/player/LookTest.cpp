@@ -3,6 +3,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "player/FPSController.h"
 #include "player/FPSInputController.h"
 #include "player/Ironsights.h"
@@ -124,6 +125,40 @@ TEST_F(LookTest, FiringAndASniperScopeSlowTheLook) {
         EXPECT_FLOAT_EQ(look->sensitivityY, c.sensitivity);
     }
     (void)weapon;
+}
+
+}  // namespace
+
+namespace {
+
+// The drag tracker: y from the top, a press seeds the finger's slot, a drag gives the move and
+// (smoothed) keeps half of it for the next frame; outside the area or its slots, nothing.
+TEST(TouchScreenValTest, TracksEachFingersDragInsideItsArea) {
+    Screen::SetResolution(1000, 800);
+    TouchScreenVal tracker(Rect(500, 0, 500, 800));
+    struct Step {
+        const char* name;
+        Vector2     at;
+        int         finger, phase;
+        bool        smooth;
+        Vector2     delta;
+    };
+    const Step steps[] = {
+        {"press", {600, 100}, 0, TouchScreenVal::Press, true, {0, 0}},
+        {"drag right and up", {610, 120}, 0, TouchScreenVal::Drag, true, {10, -20}},
+        {"still there: the smoothed rest", {610, 120}, 0, TouchScreenVal::Drag, true, {5, -10}},
+        {"unsmoothed", {620, 120}, 0, TouchScreenVal::Drag, false, {12.5f, -5}},
+        {"outside the area", {100, 120}, 0, TouchScreenVal::Drag, true, {0, 0}},
+        {"a finger without a slot", {620, 120}, 5, TouchScreenVal::Drag, true, {0, 0}},
+        {"another phase", {640, 120}, 0, 3, true, {0, 0}},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        const Vector2 d = tracker.OnDragDirection(s.at, s.smooth, s.finger, s.phase);
+        EXPECT_NEAR(d.x, s.delta.x, 1e-4f);
+        EXPECT_NEAR(d.y, s.delta.y, 1e-4f);
+    }
+    Screen::Reset();
 }
 
 }  // namespace

@@ -184,3 +184,34 @@ TEST_F(PlayerTest, TheControlsDriveTheInputAndAFailureReleasesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A landing dips the gun and view for 0.35 s; aimed, half as deep.
+TEST_F(PlayerTest, ALandingDipsTheViewHalfAsDeepWhenAimed) {
+    Build();
+    Settle();
+    auto  kick = Camera::main()->GetComponent<CameraKick>();
+    float depth[2];
+    for (bool zoomed : {false, true}) {
+        SCOPED_TRACE(zoomed);
+        const Vector3 rest = playerObj->transform()->position();
+        playerObj->transform()->SetPosition(rest + Vector3(0, 3, 0));
+        Frames(3);
+        while (walker->falling) Engine::Step();
+        float deepest = 0;
+        for (int i = 0; i < 40; ++i) {
+            player->zoomed = zoomed;  // held for the dip; no weapon to aim with here
+            Engine::Step();
+            deepest = std::min(deepest, kick->gunDown);
+        }
+        depth[zoomed] = deepest;
+        EXPECT_LT(deepest, 0);
+        EXPECT_FLOAT_EQ(kick->gunDown, 0) << "over after 0.35 s";
+        player->zoomed = false;
+        RunFor(0.5f);
+    }
+    EXPECT_NEAR(depth[1] / depth[0], 0.5f, 0.02f);
+}
+
+}  // namespace
