@@ -66,6 +66,7 @@ void MissionScrollerMultiple::populateScrollView(int items, int ch) {
             return;
         }
         item->AssignMission(chapters[c][static_cast<size_t>(i)]);
+        row->name = GameState::NameOf(chapters[c][static_cast<size_t>(i)]->enumValue);  // for the console
         scrollItems[c].push_back(item);
         initialAnchorsMax[c] = content->anchorMax;
         initialAnchorsMin[c] = content->anchorMin;
