@@ -53,7 +53,7 @@ void MissionScroller::ScrollToIndex(int index) {
     const float                w       = rowRect ? rowRect->rect().width : 0;
     Ref<HorizontalLayoutGroup> layout  = contentRect->GetComponent<HorizontalLayoutGroup>();
     const float                spacing = layout ? layout->spacing : 0;
-    const float                inset   = layout ? static_cast<float>(layout->padding.left) : 0;
+    const float                inset   = layout ? static_cast<float>(layout->Padding().left) : 0;
     const float                shift =
         (w + spacing + inset) * static_cast<float>(index) - 125 * static_cast<float>(index);
     contentRect->SetOffsetMin(contentRect->offsetMin() - Vector2(shift, 0));

@@ -66,7 +66,8 @@ void MissionScrollerMultiple::populateScrollView(int items, int ch) {
             return;
         }
         item->AssignMission(chapters[c][static_cast<size_t>(i)]);
-        row->name = GameState::NameOf(chapters[c][static_cast<size_t>(i)]->enumValue);  // for the console
+        row->name =
+            GameState::NameOf(chapters[c][static_cast<size_t>(i)]->enumValue);  // for the console
         scrollItems[c].push_back(item);
         initialAnchorsMax[c] = content->anchorMax;
         initialAnchorsMin[c] = content->anchorMin;
@@ -107,7 +108,7 @@ void MissionScrollerMultiple::ScrollToIndex(int index, int ch) {
     const float        w       = rowRect ? rowRect->rect().width : 0;
     Ref<RectTransform> content = contentRect[static_cast<size_t>(ch)];
     Ref<HorizontalLayoutGroup> layout = content->GetComponent<HorizontalLayoutGroup>();
-    const float                inset  = layout ? static_cast<float>(layout->padding.left) : 0;
+    const float                inset  = layout ? static_cast<float>(layout->Padding().left) : 0;
     const float                shift  = w / 1.15f * static_cast<float>(index - 1) + inset;
     const Vector2              min    = initialAnchorsMin[static_cast<size_t>(ch)];
     const Vector2              max    = initialAnchorsMax[static_cast<size_t>(ch)];

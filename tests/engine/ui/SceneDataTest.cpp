@@ -29,9 +29,7 @@ class LanguageMenu : public Behaviour {
     COMPONENT(LanguageMenu, Behaviour)
   public:
     std::vector<std::string> chosen;  // the texts handed over; "(none)" for an empty handle
-    void                     Choose(const Ref<Text>& label) {
-        chosen.push_back(label ? label->text : "(none)");
-    }
+    void Choose(const Ref<Text>& label) { chosen.push_back(label ? label->text : "(none)"); }
 };
 REGISTER_COMPONENT(LanguageMenu) {
     type.Method("Choose", &LanguageMenu::Choose);
@@ -102,8 +100,8 @@ TEST_F(SceneDataTest, ABoundCallTakingATextGetsTheButtonsLabel) {
     Ref<Canvas>       canvas = MakeCanvas("Canvas");
     Ref<LanguageMenu> menu   = GameObject::Create("Settings")->AddComponent<LanguageMenu>();
     struct Case {
-        const char* name;
-        const char* label;  // nullptr: no label below the button
+        const char*              name;
+        const char*              label;  // nullptr: no label below the button
         std::vector<std::string> chosen;
     };
     const Case cases[] = {{"labelled", "Spanish", {"Spanish"}}, {"bare", nullptr, {}}};
@@ -111,8 +109,7 @@ TEST_F(SceneDataTest, ABoundCallTakingATextGetsTheButtonsLabel) {
         SCOPED_TRACE(c.name);
         menu->chosen.clear();
         Ref<Button> button = Make<Button>(canvas->gameObject(), c.name, Rect(0, 0, 100, 40));
-        if (c.label)
-            Make<Text>(button->gameObject(), "Label", Rect(0, 0, 100, 40))->text = c.label;
+        if (c.label) Make<Text>(button->gameObject(), "Label", Rect(0, 0, 100, 40))->text = c.label;
         button->onClick.AddPersistentCall({menu->gameObject(), "Choose", ""});
         LogCapture log;
         EXPECT_TRUE(button->Press());
