@@ -455,7 +455,7 @@ def menu_scene():
                      pos=(130, 0)),
             m.button("Close", "Close", "gui", "GUIManager.HideGPGSDialogue", pos=(0, -140))]),
         m.panel("RewardPopup", image=False, key="rewardPopupHolder",
-                extra=[comp("AdRewardPopup")], children=[
+                extra=[comp("AdRewardPopup", popUp=d.ref("adRewardPopup"))], children=[
                     dialog(m, "Popup", "adRewardPopup", "Reward", [
                         m.button("OK", "OK", "rewardPopupHolder", "AdRewardPopup.HidePopup",
                                  pos=(0, -140))])]),
