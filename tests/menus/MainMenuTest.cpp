@@ -5,13 +5,13 @@
 #include "engine/audio/AudioHistory.h"
 #include "engine/input/Input.h"
 #include "engine/localization/Localization.h"
-#include "engine/ui/Button.h"
 #include "engine/platform/GameServices.h"
+#include "engine/ui/Button.h"
 #include "menus/ShopManagerNew.h"
 #include "services/AdRewardPopup.h"
+#include "tests/menus/MenuFixture.h"
 #include "web/TicketsManager.h"
 #include "web/TournamentManager.h"
-#include "tests/menus/MenuFixture.h"
 
 namespace {
 
@@ -60,7 +60,9 @@ TEST_F(MenuTest, TheBackKeyClosesTheTopmostDialog) {
         {"tournament popup", {"tournament", "map"}, {"map"}},
         {"reward popup", {"reward", "settings"}, {"settings", "settingsList"}},
         {"buy popup after the walk-through", {"shop", "buy"}, {"shop"}},
-        {"buy popup in the walk-through", {"shop", "buy"}, {"shop", "buy"},
+        {"buy popup in the walk-through",
+         {"shop", "buy"},
+         {"shop", "buy"},
          ShopState::primary_selected},
         {"upgrade popup", {"shop", "upgrade"}, {"shop"}},
         {"rate popup", {"rate"}, {}},
@@ -85,23 +87,34 @@ TEST_F(MenuTest, TheBackKeyClosesTheTopmostDialog) {
         Restart();
         PlayerPrefs::SetInt("firstTimeLanguage", 1);
         OpenMenu();
-        Ref<TicketsManager>    tickets = TicketsManager::instance;
-        Ref<TournamentManager> t       = TournamentManager::instance;
-        const std::map<std::string, Ref<GameObject>> panels = {
-            {"login", gui->leaderBoardLOGINPANEL}, {"leaderboard", gui->leaderBoardMenu},
-            {"tickets", tickets->ticketsPanel},    {"web", tickets->webViewPanel},
-            {"tournament", t->tournamentPopup},    {"reward", gui->adRewardPopup},
-            {"settings", gui->Settingobject},      {"settingsList", gui->Settingspanel},
-            {"languages", gui->LanguagesPanel},    {"shop", gui->shopGui},
-            {"buy", gui->weaponBuyPopup},          {"upgrade", gui->weaponUpgradePopup},
-            {"rate", gui->ratePopup},              {"chooser", gui->languageSelectionParent},
-            {"quit", gui->quitMenuObj},            {"guns", gui->gunpannelGui},
-            {"map", gui->mapGui},                  {"stats", gui->statsGui},
-            {"achievements", gui->achievementsObj}, {"social", gui->socialMenuObj},
-            {"gpgs", gui->GPGSMenuObj}};
+        Ref<TicketsManager>                          tickets = TicketsManager::instance;
+        Ref<TournamentManager>                       t       = TournamentManager::instance;
+        const std::map<std::string, Ref<GameObject>> panels  = {
+             {"login", gui->leaderBoardLOGINPANEL},
+             {"leaderboard", gui->leaderBoardMenu},
+             {"tickets", tickets->ticketsPanel},
+             {"web", tickets->webViewPanel},
+             {"tournament", t->tournamentPopup},
+             {"reward", gui->adRewardPopup},
+             {"settings", gui->Settingobject},
+             {"settingsList", gui->Settingspanel},
+             {"languages", gui->LanguagesPanel},
+             {"shop", gui->shopGui},
+             {"buy", gui->weaponBuyPopup},
+             {"upgrade", gui->weaponUpgradePopup},
+             {"rate", gui->ratePopup},
+             {"chooser", gui->languageSelectionParent},
+             {"quit", gui->quitMenuObj},
+             {"guns", gui->gunpannelGui},
+             {"map", gui->mapGui},
+             {"stats", gui->statsGui},
+             {"achievements", gui->achievementsObj},
+             {"social", gui->socialMenuObj},
+             {"gpgs", gui->GPGSMenuObj}};
         gui->GetComponent<ShopManagerNew>()->tutorialState = c.shop;
         for (const auto& name : c.open) panels.at(name)->SetActive(true);
-        if (std::count(c.open.begin(), c.open.end(), "languages")) gui->Settingspanel->SetActive(false);
+        if (std::count(c.open.begin(), c.open.end(), "languages"))
+            gui->Settingspanel->SetActive(false);
         const bool mainShown = c.open.empty() || (c.open == std::vector<std::string>{"quit"});
         gui->mainGui->SetActive(mainShown);
         PressBack();
@@ -212,14 +225,14 @@ TEST_F(MenuTest, LegendaryOpensOnceTheStoryIsCompleted) {
 TEST_F(MenuTest, StatisticsShowTheChosenModesTotals) {
     OpenMenu();
     Ref<GameStatisticsManager> stats = GameStatisticsManager::instance;
-    stats->totalKills                   = 120;
-    stats->totalheadKills               = 30;
-    stats->accuracy                     = 47;
-    stats->longestShotDistance          = 85;
-    stats->totalTimePlayed              = 3725.9f;
-    stats->totalKillsLegendary          = 4;
-    stats->totalTimePlayedLegendary     = 59;
-    stats->totalMedals                  = 12;
+    stats->totalKills                = 120;
+    stats->totalheadKills            = 30;
+    stats->accuracy                  = 47;
+    stats->longestShotDistance       = 85;
+    stats->totalTimePlayed           = 3725.9f;
+    stats->totalKillsLegendary       = 4;
+    stats->totalTimePlayedLegendary  = 59;
+    stats->totalMedals               = 12;
     gui->HeroicClicked();
     EXPECT_EQ(gui->totalKillStats->text, "120");
     EXPECT_EQ(gui->totalHeadShotKillStats->text, "30");
@@ -238,7 +251,8 @@ TEST_F(MenuTest, StatisticsShowTheChosenModesTotals) {
 
     const std::pair<int, const char*> times[] = {
         {0, "0h:0m"}, {59, "0h:0m"}, {3725, "1h:2m"}, {7260, "2h:1m"}, {-5, "0h:0m"}};
-    for (const auto& [seconds, text] : times) EXPECT_EQ(gui->GetTimeString(seconds), text) << seconds;
+    for (const auto& [seconds, text] : times)
+        EXPECT_EQ(gui->GetTimeString(seconds), text) << seconds;
 }
 
 TEST_F(MenuTest, QuestCountHasTwoDigitsUpToNine) {
@@ -254,20 +268,26 @@ TEST_F(MenuTest, QuestCountHasTwoDigitsUpToNine) {
 
 TEST_F(MenuTest, TheRewardedUnlockOpensTheNextRowInEitherChapter) {
     struct Case {
-        const char* name;
-        int         chapter;
-        int         missionsCompleted;
+        const char*      name;
+        int              chapter;
+        int              missionsCompleted;
         std::vector<int> keys;  // "MissionUnlockedNumber" set before
         int              stars;
         int              missionsCompletedAfter;
-        int              keySet;  // 0: none
+        int              keySet;   // 0: none
         int              openRow;  // first row expected open in the chapter after the reward
     };
     const Case cases[] = {
         {"chapter one", 0, 4, {}, 0, 5, 0, 5},
         {"chapter two", 1, 23, {24, 25}, 40, 23, 26, 3},
-        {"chapter two, all done", 1, 23, {24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36}, 40,
-         23, 0, 12},
+        {"chapter two, all done",
+         1,
+         23,
+         {24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36},
+         40,
+         23,
+         0,
+         12},
         {"chapter two short of stars", 1, 23, {24}, 39, 23, 0, -1},
     };
     for (const Case& c : cases) {

@@ -7,10 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
-
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 
 #include "core/GameState.h"
@@ -27,6 +26,8 @@
 #include "menus/GUIManager.h"
 #include "menus/LevelManager.h"
 #include "menus/MissionScrollerMultiple.h"
+#include "menus/ShopManagerNew.h"
+#include "menus/Tutorial.h"
 #include "tests/engine/core/EngineFixture.h"
 
 class MenuTest : public EngineTest {
@@ -50,10 +51,12 @@ class MenuTest : public EngineTest {
             DontDestroyOnLoad(managers);
         }
         ASSERT_TRUE(Engine::Boot("Menu 1"));
-        Engine::Step();
         gui    = GUIManager::instance;
         levels = LevelManager::instance;
         ASSERT_TRUE(gui && levels) << "the menu scene carries both managers";
+        tutorial = gui->GetComponent<Tutorial>();
+        shop     = gui->GetComponent<ShopManagerNew>();
+        Engine::Step();
         rows = levels->missionScrollerMultiple;
     }
 
@@ -88,4 +91,6 @@ class MenuTest : public EngineTest {
     Ref<GUIManager>              gui;
     Ref<LevelManager>            levels;
     Ref<MissionScrollerMultiple> rows;
+    Ref<Tutorial>                tutorial;  // on the menu manager's object
+    Ref<ShopManagerNew>          shop;      // likewise
 };
