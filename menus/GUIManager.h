@@ -16,8 +16,8 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "menus/ClickCheck.h"
 
-class ClickCheck;
 class ShopManagerNew;
 class Tutorial;
 
