@@ -134,6 +134,25 @@ TEST_F(MenuTest, ChapterWarningShowsPercentFractionAndFill) {
     EXPECT_FALSE(Shown(levels->chapterLockedWindow));
 }
 
+// A threshold of 0 stars is reached from the start: full bars instead of a division by zero.
+TEST_F(MenuTest, AChapterThresholdOfZeroShowsFullBars) {
+    OpenMenu();
+    MissionDetails::GetInstance().starsQualificationsList[0] = 0;
+    levels->ShowWarningChapterWarning();
+    EXPECT_EQ(levels->percentageText->text, "100%");
+    EXPECT_EQ(levels->fractionText->text, "0/0");
+    EXPECT_FLOAT_EQ(levels->progressIMage->fillAmount(), 1);
+    levels->EnableChapterLock();
+    EXPECT_FLOAT_EQ(levels->chapterLockProgress->fillAmount(), 1);
+    Ref<ChapterButton> b0 = levels->chapterButtons[0];
+    b0->SetStateNew(1);
+    EXPECT_EQ(b0->fractionText->text, "0/0");
+    EXPECT_FLOAT_EQ(b0->progressIMage->fillAmount(), 1);
+    b0->chapterNumber = 7;  // no such chapter: no rows, no threshold
+    b0->SetStateNew(0);
+    EXPECT_FLOAT_EQ(b0->progressIMage2->fillAmount(), 0);
+}
+
 TEST_F(MenuTest, LockedRowInAnOpenChapterOnlyCountsTheTap) {
     PlayerPrefs::SetInt("soundfx", 1);
     OpenMenu();
