@@ -12,7 +12,8 @@ const int resetHook = EngineHooks::reset().Add([] { ServerManager::instance = nu
 }  // namespace
 
 REGISTER_COMPONENT(ServerManager) {
-    type.Method("ShowInterstitialNoRateMe", &ServerManager::ShowInterstitialNoRateMe);
+    type.Method("ShowInterstitialNoRateMe", &ServerManager::ShowInterstitialNoRateMe)
+        .Method("OpenRateMe", &ServerManager::OpenRateMe);
 }
 
 // The first copy survives scene loads; a later scene's copy removes itself.
@@ -27,4 +28,8 @@ void ServerManager::Awake() {
 
 void ServerManager::ShowInterstitialNoRateMe(bool /*isWin*/) {
     Log::Info("ServerManager: interstitial requested; no ad loaded");
+}
+
+void ServerManager::OpenRateMe() {
+    Log::Info("ServerManager: rating page requested; no store link in this build");
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The persistent ads and rating service object: it paces interstitials for every screen.
-// Only the pacing request of the screens is declared; no ad is loaded in this build.
+// Only the pacing request and the rating link of the screens are declared; no ad is loaded in
+// this build.
 
 #include "engine/core/Component.h"
 
@@ -12,6 +13,8 @@ class ServerManager : public Behaviour {
 
     // An interstitial when the pacing allows it, never a rate prompt; isWin is not read.
     void ShowInterstitialNoRateMe(bool isWin = false);
+    // Opens the store's rating page for the game.
+    void OpenRateMe();
 
   protected:
     void Awake() override;
