@@ -1,6 +1,8 @@
 // GameController: the kills a mission needs and the waves of enemies. The spawner, the enemy
 // presets and the wave advance are not built yet: spawning marks the first wave as out.
 
+#include <utility>
+
 #include "mission/GameController.h"
 #include "mission/GameController_Shared.h"
 #include "mission/ObjectivesManager.h"
@@ -11,7 +13,7 @@ using mission::M;
 // special enemies are counted for the objectives by their preset names.
 void GameController::CountKillsNeeded() {
     auto       objectives = ObjectivesManager::Instance();
-    const auto& waves      = enemyWaves.array();
+    const auto& waves      = std::as_const(enemyWaves).array();  // reading leaves None
     for (size_t i = 0; i < waves.size(); ++i) {
         const int size = static_cast<int>(waves[i].size());
         enemiesShouldDie += size;
