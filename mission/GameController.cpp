@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "core/MissionDetails.h"
+#include "enemies/CharacterDamage.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
 #include "engine/core/Engine.h"
@@ -20,7 +21,6 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "enemies/CharacterDamage.h"
 #include "mission/BombManager.h"
 #include "mission/GameController_Shared.h"
 #include "mission/HostageManager.h"
@@ -301,8 +301,9 @@ void GameController::ReadLevelData() {
     const PlistValue* presets = game.allGamesConfiguration.Find("TerroristsProperties");
     terroristsPresets         = presets && presets->IsDict() ? *presets : PlistValue();
     if (terroristsPresets.IsNone())
-        Log::Warning("GameController: the configuration has no \"TerroristsProperties\" table; "
-                     "enemies get no presets");
+        Log::Warning(
+            "GameController: the configuration has no \"TerroristsProperties\" table; "
+            "enemies get no presets");
 }
 
 void GameController::OpenMission() {

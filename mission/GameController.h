@@ -25,30 +25,30 @@ class GameController : public Behaviour {
     static inline int                 waveIndexCounter = 0;  // enemies killed in the current wave
     static inline int                 enemiesShouldDie = 0;  // kills the mission needs; 999 endless
 
-    bool            missionBegun          = false;  // play has begun
-    bool            startEnemySpawn       = false;  // the first wave is out
-    bool            disablePlayerMovement = false;  // no walking, joystick hidden
-    bool            holdLastWave          = false;  // the advance waits for a level object
-    bool            isEndless             = false;  // current mission above 36
-    bool            alarmRaised           = false;  // stealth broken
-    float           actionRange           = 20;     // m a shooting enemy alerts soldiers within
-    int             currentWaveIndex      = 0;      // from 0
-    Ref<GameObject> player1;                        // root of the player rig
+    bool                         missionBegun          = false;  // play has begun
+    bool                         startEnemySpawn       = false;  // the first wave is out
+    bool                         disablePlayerMovement = false;  // no walking, joystick hidden
+    bool                         holdLastWave = false;  // the advance waits for a level object
+    bool                         isEndless    = false;  // current mission above 36
+    bool                         alarmRaised  = false;  // stealth broken
+    float                        actionRange  = 20;     // m a shooting enemy alerts soldiers within
+    int                          currentWaveIndex = 0;  // from 0
+    Ref<GameObject>              player1;               // root of the player rig
     std::vector<Ref<GameObject>> EnableWithWaveNumber;  // goals switched on by wave; [6] extraction
     Ref<Camera>                  startCam;              // the mission's start camera, or none
 
     // --- Scene references (never assigned here)
-    Ref<GameObject>              player;       // placed at the start point
-    Ref<GameObject>              playerupper;  // upper rig: camera and weapons
-    Ref<GameObject>              cam11;        // camera holder
-    Ref<GameObject>              weapon1;      // carries PlayerWeapons
-    Ref<Transform>               playerStartPos, playerStartPosDark, playerStartPos3, playerStartPos4;
+    Ref<GameObject> player;       // placed at the start point
+    Ref<GameObject> playerupper;  // upper rig: camera and weapons
+    Ref<GameObject> cam11;        // camera holder
+    Ref<GameObject> weapon1;      // carries PlayerWeapons
+    Ref<Transform>  playerStartPos, playerStartPosDark, playerStartPos3, playerStartPos4;
     std::vector<Ref<Transform>>  playerStartPos5Plus;  // three start transforms
     Ref<GameObject>              playerStartPB1, playerStartPB2;
     Ref<GameObject>              bgmusic, bgmusic2;
     Ref<GameObject>              minimap;
-    std::vector<Ref<GameObject>> terrorists;  // the eleven enemy templates, by index
-    std::vector<Ref<GameObject>> wayPoints;   // patrol waypoints
+    std::vector<Ref<GameObject>> terrorists;           // the eleven enemy templates, by index
+    std::vector<Ref<GameObject>> wayPoints;            // patrol waypoints
     Ref<GameObject>              tunnelMapEntryPoint;  // map-entry side detector
     Ref<GameObject>              weaponLight;
     Ref<GameObject>              levelLoadFadeObject;  // fade template of a start-camera end
@@ -70,7 +70,7 @@ class GameController : public Behaviour {
     PlistValue                         spawnThisEnemyPack;  // the wave being spawned
     int                                lastWaveCount = 0;   // size of a held-back wave
     std::vector<GameState::SectorData> endlessData;
-    Ref<Behaviour>                     ai;  // the released car of missions 33 and 36
+    Ref<Behaviour>                     ai;                // the released car of missions 33 and 36
     bool                               callOnce = false;  // the one-time banner of mission 27
 
     static Ref<GameController> Instance() { return instance; }
@@ -78,7 +78,7 @@ class GameController : public Behaviour {
     // --- Set-up and begin
     void            ResetValues();  // rig assembly and vehicle parenting, 1 s after waking
     void            ReAdjustPlayerAndCamAccordingToLevel();  // cameras and render settings
-    Ref<GameObject> GetStartCamObject();  // the mission's start camera; the others off
+    Ref<GameObject> GetStartCamObject();       // the mission's start camera; the others off
     void            BeginMission(float wait);  // play begins `wait` s later
     void            FadeInAndBegin();          // the begin step
     Routine         PlayVideoFromStorage(std::string videoName);  // plays nothing

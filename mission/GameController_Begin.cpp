@@ -101,19 +101,18 @@ void GameController::BeginMission(float wait) {
 void GameController::QueueStealthHints(float wait) {
     auto objectives = ObjectivesManager::Instance();
     if (!objectives) return mission::LogMissing(*this, "objectives manager", "no stealth hints");
-    const auto& game = GameState::GetInstance();
-    using Gun        = GameState::AllGuns;
-    const bool carriesSilenced =
-        game.currentWeapon == Gun::M1911S || game.primaryWeapon == Gun::M1911S ||
-        game.secondaryWeapon == Gun::M1911S;
+    const auto& game           = GameState::GetInstance();
+    using Gun                  = GameState::AllGuns;
+    const bool carriesSilenced = game.currentWeapon == Gun::M1911S ||
+                                 game.primaryWeapon == Gun::M1911S ||
+                                 game.secondaryWeapon == Gun::M1911S;
     for (const Hint& hint : kStealthHints) {
         if (hint.text)
             objectives->ShowNotificiationAlert(hint.text, wait + hint.after);
         else
-            objectives->ShowNotificiationAlert(game.GetLocalizedString("Recommended Weapon"),
-                                               carriesSilenced ? kHaveSilencedPistol
-                                                               : kBuySilencedPistol,
-                                               wait + hint.after);
+            objectives->ShowNotificiationAlert(
+                game.GetLocalizedString("Recommended Weapon"),
+                carriesSilenced ? kHaveSilencedPistol : kBuySilencedPistol, wait + hint.after);
     }
 }
 
@@ -147,8 +146,8 @@ void GameController::FadeInAndBegin() {
                         objectives->ShowNotificiationAlert(step.text, step.after);
                     break;
                 case BeginStep::PrimaryGun:
-                    if (auto weapons = weapon1 ? weapon1->GetComponent<PlayerWeapons>()
-                                               : Ref<PlayerWeapons>())
+                    if (auto weapons =
+                            weapon1 ? weapon1->GetComponent<PlayerWeapons>() : Ref<PlayerWeapons>())
                         weapons->SelectWeaponPrimary();
                     else
                         mission::LogMissing(*this, "weapon holder on weapon1",

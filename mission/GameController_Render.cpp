@@ -62,8 +62,9 @@ constexpr RenderStep AmbientSky(Color c) {
 
 // The steps of each mission, in order; missions without a case change nothing.
 std::vector<RenderStep> RenderStepsFor(M mission) {
-    const std::vector<RenderStep> seaPortFog = {kFogOn,     FogRange(20, 90),        FogColor(kSeaPortFog),
-                                                kClearSolid, Background(kSeaPortFog), FarClip(150)};
+    const std::vector<RenderStep> seaPortFog = {
+        kFogOn,      FogRange(20, 90),        FogColor(kSeaPortFog),
+        kClearSolid, Background(kSeaPortFog), FarClip(150)};
     switch (mission) {
         case M::k_JungleNight_Sniper:
             return {kStartCamera, kAimAtTarget1};

@@ -12,7 +12,7 @@ using mission::M;
 // The kills needed are the sizes of the waves, less the waves missions 20 and 21 hold back; the
 // special enemies are counted for the objectives by their preset names.
 void GameController::CountKillsNeeded() {
-    auto       objectives = ObjectivesManager::Instance();
+    auto        objectives = ObjectivesManager::Instance();
     const auto& waves      = std::as_const(enemyWaves).array();  // reading leaves None
     for (size_t i = 0; i < waves.size(); ++i) {
         const int size = static_cast<int>(waves[i].size());
@@ -26,8 +26,8 @@ void GameController::CountKillsNeeded() {
         }
         if (!objectives) continue;
         for (const PlistValue& entry : waves[i].array()) {
-            const PlistValue*  difficulty = entry.Find("difficulty");
-            const std::string name = difficulty ? difficulty->ScalarText().value_or("") : "";
+            const PlistValue* difficulty = entry.Find("difficulty");
+            const std::string name       = difficulty ? difficulty->ScalarText().value_or("") : "";
             if (name.find("Gunner") != std::string::npos)
                 objectives->gunners += 1;
             else if (name.find("Suicide") != std::string::npos)

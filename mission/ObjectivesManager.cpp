@@ -27,10 +27,10 @@ bool In(M mission, std::initializer_list<M> missions) {
 
 // The positions of the scene's three objectives a mission keeps, in order.
 std::vector<int> KeptObjectives(M mission) {
-    if (In(mission, {M::k_JungleNight_Sniper, M::k_CompoundNight_Boss,
-                     M::k_CompoundNight_StealthHostage, M::k_SeaPortFirst, M::k_SeaPortSniper,
-                     M::k_SeaPortEnemySnipers, M::k_SeaPortSniper2, M::k_SeaPortEnemyBazookas,
-                     M::k_SeaPortNight_CarProtect}))
+    if (In(mission,
+           {M::k_JungleNight_Sniper, M::k_CompoundNight_Boss, M::k_CompoundNight_StealthHostage,
+            M::k_SeaPortFirst, M::k_SeaPortSniper, M::k_SeaPortEnemySnipers, M::k_SeaPortSniper2,
+            M::k_SeaPortEnemyBazookas, M::k_SeaPortNight_CarProtect}))
         return {0, 1};
     if (In(mission, {M::k_JungleDay_Easy, M::k_JungleDay_Endless})) return {0, 2};
     if (In(mission,
@@ -140,7 +140,7 @@ struct OpeningRow {
 };
 
 const std::vector<OpeningRow>& OpeningRows() {
-    using O                                 = Opening;
+    using O                                   = Opening;
     static const std::vector<OpeningRow> rows = {
         {{M::k_PathwayToTunnel_Part2, M::k_PathwayBackwards_Part1, M::k_PathwayBackwards_Part2,
           M::k_CompoundNight_StealthHostage, M::k_PathwayRescue_Hostage, M::k_PathwayBlockage},
@@ -207,7 +207,7 @@ void ObjectivesManager::TrimObjectives() {
 }
 
 std::vector<Objectives> ObjectivesManager::RemoveIndices(const std::vector<Objectives>& list,
-                                                         int RemoveAt) {
+                                                         int                            RemoveAt) {
     std::vector<Objectives> copy;
     copy.reserve(list.size());
     for (size_t i = 0; i < list.size(); ++i)

@@ -33,10 +33,10 @@ TEST_F(GameControllerPlayTest, TheRigIsAssembledOneSecondAfterWakingAndRidesItsV
         SCOPED_TRACE("mission " + std::to_string(c.mission) + (c.vehicle ? "" : ", no vehicle"));
         Build(static_cast<Mission>(c.mission));
         Ref<GameObject> vehicle = c.vehicle ? GameObject::Create(c.vehicle) : nullptr;
-        auto body    = root->AddComponent<Rigidbody>();
-        auto capsule = root->AddComponent<CapsuleCollider>();
-        auto walker  = upper->AddComponent<CharacterController>();
-        LogCapture log;
+        auto            body    = root->AddComponent<Rigidbody>();
+        auto            capsule = root->AddComponent<CapsuleCollider>();
+        auto            walker  = upper->AddComponent<CharacterController>();
+        LogCapture      log;
         RunFor(0.95f);
         EXPECT_FALSE(upper->activeSelf());
         EXPECT_FALSE(cam11->transform()->parent());
@@ -95,11 +95,12 @@ TEST_F(GameControllerPlayTest, StealthMissionsHintAtTheirTimes) {
         const struct {
             float       at;
             std::string text;
-        } hints[] = {{wait + 7, c.first},
-                     {wait + 17, L("<color=cyan>Attack enemies silently from back side.</color>")},
-                     {wait + 21, L("<color=cyan>Hide behind the walls when they are around.</color>")},
-                     {wait + 30,
-                      L("<color=cyan>Enemies will kill the hostages when they are Alerted</color>")}};
+        } hints[] = {
+            {wait + 7, c.first},
+            {wait + 17, L("<color=cyan>Attack enemies silently from back side.</color>")},
+            {wait + 21, L("<color=cyan>Hide behind the walls when they are around.</color>")},
+            {wait + 30,
+             L("<color=cyan>Enemies will kill the hostages when they are Alerted</color>")}};
         for (const auto& hint : hints) {
             while (Time::time() < hint.at - 0.06f) Engine::Step();
             EXPECT_NE(Alert(), hint.text) << "before " << hint.at;
@@ -130,7 +131,7 @@ TEST_F(GameControllerPlayTest, OnlyStealthMissionsHint) {
 TEST_F(GameControllerPlayTest, TheBeginShowsItsBanners) {
     const std::string zoom = "Zoom-In your gun view before shooting.";
     const struct {
-        int                                       mission;
+        int                                        mission;
         std::vector<std::pair<float, std::string>> shown;  // s after the begin
     } cases[] = {
         {8, {{0.9f, ""}, {1.1f, "Scene objective A"}, {3.5f, L(zoom)}}},
@@ -161,19 +162,25 @@ TEST_F(GameControllerPlayTest, TheKillsNeededAreTheWavesLessTheHeldBackOnes) {
         return list;
     };
     const struct {
-        int                      mission;
-        std::vector<PlistValue>  waves;
-        int                      kills, lastWaveCount;
-        std::array<int, 4>       special;  // gunners, bombers, snipers, bazookas
+        int                     mission;
+        std::vector<PlistValue> waves;
+        int                     kills, lastWaveCount;
+        std::array<int, 4>      special;  // gunners, bombers, snipers, bazookas
     } cases[] = {
         {1,
          {wave({"Gunner1", "Suicide2", "Normal1"}), wave({"Sniper1", "Bazooka1", "GunnerSniper"})},
          6,
          0,
          {2, 1, 1, 1}},
-        {20, {wave({"Normal1", "Normal2"}), wave({"Cover1"}), wave({"Normal1", "A", "B"})}, 3, 3,
+        {20,
+         {wave({"Normal1", "Normal2"}), wave({"Cover1"}), wave({"Normal1", "A", "B"})},
+         3,
+         3,
          {0, 0, 0, 0}},
-        {21, {wave({"Normal1", "Normal2"}), wave({"Cover1"}), wave({"A", "B", "C", "D"})}, 2, 4,
+        {21,
+         {wave({"Normal1", "Normal2"}), wave({"Cover1"}), wave({"A", "B", "C", "D"})},
+         2,
+         4,
          {0, 0, 0, 0}},
         {2, {}, 0, 0, {0, 0, 0, 0}},
     };
@@ -181,8 +188,9 @@ TEST_F(GameControllerPlayTest, TheKillsNeededAreTheWavesLessTheHeldBackOnes) {
         SCOPED_TRACE("mission " + std::to_string(c.mission));
         Build(static_cast<Mission>(c.mission));
         PlistValue waves = PlistValue::MakeArray(c.waves);
-        GameState::GetInstance().allGamesConfiguration.Find(
-            GameState::NameOf(static_cast<Mission>(c.mission)))->Set("Terrorists", waves);
+        GameState::GetInstance()
+            .allGamesConfiguration.Find(GameState::NameOf(static_cast<Mission>(c.mission)))
+            ->Set("Terrorists", waves);
         Engine::Step();
         EXPECT_EQ(GameController::enemiesShouldDie, c.kills);
         EXPECT_EQ(controller->lastWaveCount, c.lastWaveCount);
@@ -196,8 +204,8 @@ TEST_F(GameControllerPlayTest, TheKillsNeededAreTheWavesLessTheHeldBackOnes) {
 // The farthest sector from the player opens an endless mission; a tie keeps the earlier one.
 TEST_F(GameControllerPlayTest, AnEndlessMissionStartsInTheFarthestSector) {
     auto sector = [](const char* corner, const char* name) {
-        PlistValue waves = PlistValue::MakeArray(
-            {PlistValue::MakeArray({PlistValue::MakeDict({{"difficulty", PlistValue::MakeString(name)}})})});
+        PlistValue waves = PlistValue::MakeArray({PlistValue::MakeArray(
+            {PlistValue::MakeDict({{"difficulty", PlistValue::MakeString(name)}})})});
         return PlistValue::MakeDict(
             {{"cornerPosition", PlistValue::MakeString(corner)}, {"Terrorists", waves}});
     };

@@ -94,15 +94,15 @@ bool OpensWithCamera(int mission) {
 
 class GameControllerStartTest : public MissionTest {
   protected:
-    float Yaw(const Ref<GameObject>& obj) const {
-        return obj->transform()->eulerAngles().y;
+    float        Yaw(const Ref<GameObject>& obj) const { return obj->transform()->eulerAngles().y; }
+    static float Wrapped(float degrees) {
+        return std::fmod(std::fmod(degrees, 360.f) + 360.f, 360.f);
     }
-    static float Wrapped(float degrees) { return std::fmod(std::fmod(degrees, 360.f) + 360.f, 360.f); }
 
     void ExpectRender(Render r) const {
-        auto main = mainCamera->GetComponent<Camera>();
-        const bool startCam = r == Render::StartCam || r == Render::StartCamAim ||
-                              r == Render::StartCamSeaPortFog;
+        auto       main = mainCamera->GetComponent<Camera>();
+        const bool startCam =
+            r == Render::StartCam || r == Render::StartCamAim || r == Render::StartCamSeaPortFog;
         EXPECT_EQ(main->enabled(), !startCam);
         if (startCam) {
             ASSERT_TRUE(controller->startCam);
@@ -115,10 +115,11 @@ class GameControllerStartTest : public MissionTest {
         }
 
         const bool seaPort = r == Render::SeaPortFog || r == Render::StartCamSeaPortFog;
-        const bool fog = seaPort || r == Render::Night || r == Render::FogSolid;
+        const bool fog     = seaPort || r == Render::Night || r == Render::FogSolid;
         EXPECT_EQ(RenderSettings::fog, fog);
         const bool solid = fog || r == Render::Flares;
-        EXPECT_EQ(main->clearFlags, solid ? CameraClearFlags::SolidColor : CameraClearFlags::Skybox);
+        EXPECT_EQ(main->clearFlags,
+                  solid ? CameraClearFlags::SolidColor : CameraClearFlags::Skybox);
         const float far = r == Render::Night       ? 100
                           : seaPort                ? 150
                           : r == Render::Skybox500 ? 500

@@ -48,12 +48,12 @@ class MissionTest : public EngineTest {
     }};
 
     struct Options {
-        bool  controllerStarts = true;  // false: the controller's start is skipped
-        float startRotation    = 180;
-        bool  objectives       = true;
-        int   currentLevel     = -1;  // preference; -1: the mission's number (1 for training)
-        int   music = -1, minimap = -1;  // preferences; -1: never stored
-        std::string video;                // the video of the catalogue entry of currentLevel
+        bool        controllerStarts = true;  // false: the controller's start is skipped
+        float       startRotation    = 180;
+        bool        objectives       = true;
+        int         currentLevel     = -1;  // preference; -1: the mission's number (1 for training)
+        int         music = -1, minimap = -1;  // preferences; -1: never stored
+        std::string video;                     // the video of the catalogue entry of currentLevel
     };
 
     // A fresh engine, then the scene of a mission; its first frame has not run yet.
@@ -89,7 +89,8 @@ class MissionTest : public EngineTest {
         mainCamera->tag = "MainCamera";
         mainCamera->AddComponent<Camera>();
         for (int i = 0; i < 4; ++i) {
-            startCams[i] = GameObject::Create(i == 0 ? "StartCam" : "StartCam" + std::to_string(i + 1));
+            startCams[i] =
+                GameObject::Create(i == 0 ? "StartCam" : "StartCam" + std::to_string(i + 1));
             startCams[i]->AddComponent<Camera>();
             startCams[i]->AddComponent<StartCamScript>();
         }
@@ -178,9 +179,8 @@ class MissionTest : public EngineTest {
         return objectiveBanner->GetComponentInChildren<Text>(true)->text;
     }
 
-    static constexpr std::array<const char*, 3> kSceneTexts = {"Scene objective A",
-                                                               "Scene objective B",
-                                                               "Scene objective C"};
+    static constexpr std::array<const char*, 3> kSceneTexts = {
+        "Scene objective A", "Scene objective B", "Scene objective C"};
 
     TempResources files_{GAME_RESOURCES_DIR, {"Scenes"}};
 

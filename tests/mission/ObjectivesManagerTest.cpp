@@ -44,7 +44,8 @@ TEST_F(ObjectivesTest, EachMissionKeepsItsObjectivesWithItsTexts) {
           "Kill the gunner on roof and equip sniper rifle"}},
         {8, {A, B}},
         {10, {A, B}},
-        {12, {"Eliminate all suicide bombers in the compound.", "Terminate all hostile threats.", C}},
+        {12,
+         {"Eliminate all suicide bombers in the compound.", "Terminate all hostile threats.", C}},
         {16,
          {"Terminate all hostile threats.",
           "Reach target point and take position to kill all terrorists.", C}},
@@ -162,8 +163,8 @@ TEST_F(ObjectivesTest, BannersWaitTheirDelayOfGameTime) {
          [](ObjectivesManager& o, float d) { o.ShowNotificiationAlert("Hostages", " 2/3", d); },
          0.5f, "Hostages 2/3"},
         {"colour",
-         [](ObjectivesManager& o, float d) { o.ShowNotificiationAlertColor("Go", d, "cyan"); },
-         1, "<color=cyan>Go</color>"},
+         [](ObjectivesManager& o, float d) { o.ShowNotificiationAlertColor("Go", d, "cyan"); }, 1,
+         "<color=cyan>Go</color>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
