@@ -11,7 +11,9 @@ const int resetHook = EngineHooks::reset().Add([] { AdsManagerWG::instance = nul
 }  // namespace
 
 REGISTER_COMPONENT(AdsManagerWG) {
-    type.Method("AdmobShowBanner", &AdsManagerWG::AdmobShowBanner)
+    type.Field("firstLoadCalled", &AdsManagerWG::firstLoadCalled)
+        .Field("firstLoadDone", &AdsManagerWG::firstLoadDone)
+        .Method("AdmobShowBanner", &AdsManagerWG::AdmobShowBanner)
         .Method("AdmobHideBanner", &AdsManagerWG::AdmobHideBanner)
         .Method("AdmobShowForceInterstitial", &AdsManagerWG::AdmobShowForceInterstitial)
         .Method("KorvaShowAd", &AdsManagerWG::KorvaShowAd);

@@ -12,6 +12,11 @@ class AdsManagerWG : public Behaviour {
     static inline Ref<AdsManagerWG> instance;  // the copy of the current scene
     static Ref<AdsManagerWG>        Instance() { return instance; }
 
+    // --- The older facade's first load: the mission intro sets firstLoadCalled after its forced
+    // interstitial request; firstLoadDone would follow a load event, which nothing raises here.
+    bool firstLoadCalled = false;
+    bool firstLoadDone   = false;
+
     // --- Rewarded offers (the zone names the offer; it is not read)
     bool KorvaRewardedAdAvailable(const std::string& zone);
 
