@@ -313,10 +313,26 @@ Routine ObjectivesManager::ShowColor(std::string message, float delay, std::stri
     if (notificiationAlert) notificiationAlert->PickedColor(message, color);
 }
 
+void Objectives::DescribeFields(RecordBuilder<Objectives>& record) {
+    record.Field("objective", &Objectives::objective)
+        .Field("inMapObjective", &Objectives::inMapObjective)
+        .Field("isComplete", &Objectives::isComplete)
+        .Field("inMapComplete", &Objectives::inMapComplete);
+}
+
 REGISTER_COMPONENT(ObjectivesManager) {
-    type.Field("notifier", &ObjectivesManager::notifier)
+    type.Field("missionObjectives", &ObjectivesManager::missionObjectives)
+        .Field("notifier", &ObjectivesManager::notifier)
         .Field("notificiationAlert", &ObjectivesManager::notificiationAlert)
         .Field("missionDescriptionText", &ObjectivesManager::missionDescriptionText)
+        .Field("gunners", &ObjectivesManager::gunners)
+        .Field("suicdeBombers", &ObjectivesManager::suicdeBombers)
+        .Field("snipers", &ObjectivesManager::snipers)
+        .Field("bazookas", &ObjectivesManager::bazookas)
+        .Field("gunnersDied", &ObjectivesManager::gunnersDied)
+        .Field("suicideDied", &ObjectivesManager::suicideDied)
+        .Field("snipersDied", &ObjectivesManager::snipersDied)
+        .Field("bazookasDied", &ObjectivesManager::bazookasDied)
         .Method("ObjectiveCompleted", &ObjectivesManager::ObjectiveCompleted)
         .Method("UpdateStatus", &ObjectivesManager::UpdateStatus);
 }

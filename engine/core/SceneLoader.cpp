@@ -13,8 +13,8 @@
 //         "overrides": [ { "path": "Gun", "component": "EnemyWeapon", "fields": {...} } ] } ] }
 //
 // A reference is {"ref": id} (an object, a component, or the first component of the field's type
-// on an object), {"prefab": "Prefabs/Name"} (a template) or null. Errors name the file, the object
-// and the field, and loading goes on without that value.
+// on an object), {"prefab": "Prefabs/Name"} (a template) or null. A record is an object of its
+// fields. Errors name the file, the object and the field, and loading goes on without that value.
 
 #include "engine/core/SceneLoader.h"
 
@@ -252,6 +252,22 @@ bool Loader::SetValue(Component& owner, const FieldInfo& f, FieldKind kind, void
             if (!v.is_object() || !(v.contains("ref") || v.contains("prefab"))) return false;
             refs_.push_back({Ref<Component>(&owner), &f, p, v, where});
             return true;
+        case FieldKind::Record: {
+            if (!v.is_object()) return false;
+            for (auto it = v.begin(); it != v.end(); ++it) {
+                const std::string memberWhere = where + ", '" + it.key() + "'";
+                const FieldInfo*  m           = nullptr;
+                for (const FieldInfo& candidate : f.members)
+                    if (candidate.name == it.key()) m = &candidate;
+                if (!m) {
+                    Error(memberWhere, "no such field in the record");
+                    continue;
+                }
+                if (!SetValue(owner, *m, m->kind, m->memberAddress(p), it.value(), memberWhere))
+                    Error(memberWhere, std::string("expected a ") + FieldKindName(m->kind));
+            }
+            return true;
+        }
         case FieldKind::List: {
             if (!v.is_array()) return false;
             f.listResize(p, v.size());

@@ -3,6 +3,8 @@
 
 #include "core/GameState.h"
 #include "engine/core/SceneManager.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "hud/GUIManagerInGame.h"
 #include "mission/BombManager.h"
 #include "mission/GameController.h"
@@ -92,6 +94,32 @@ TEST_F(MissionStartUpTest, TheControllerFindsEverySingletonWhereverItStands) {
         // The screens' first frame saw the kills needed: no success has started.
         EXPECT_TRUE(GUIManagerInGame::instance->calledOnce);
     }
+}
+
+// The scene sets the three objectives with their labels and tick boxes.
+TEST_F(MissionStartUpTest, TheObjectivesComeFromTheScene) {
+    GameState::GetInstance().currentMission = Mission::k_JungleDay_Easy;
+    files_.Write("Scenes/GamePlay", R"({"objects": [
+        {"name": "Objectives", "components": [{"type": "ObjectivesManager", "fields": {
+            "missionObjectives": [
+                {"objective": "First", "inMapObjective": {"ref": 1}, "inMapComplete": {"ref": 2}},
+                {"objective": "Second"},
+                {"objective": "Third", "inMapObjective": {"ref": 3}, "isComplete": true}]}}]},
+        {"id": 1, "name": "Label0", "components": [{"type": "Text"}]},
+        {"id": 2, "name": "Tick0", "components": [{"type": "Toggle"}]},
+        {"id": 3, "name": "Label2", "components": [{"type": "Text"}]}]})");
+    LogCapture log;
+    ASSERT_TRUE(Engine::Boot("GamePlay"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    Engine::Step();
+    auto objectives = ObjectivesManager::instance;
+    ASSERT_EQ(objectives->missionObjectives.size(), 2u);  // mission 1 keeps the first and third
+    const auto& game = GameState::GetInstance();
+    EXPECT_EQ(GameObject::Find("Label0")->GetComponent<Text>()->text,
+              game.GetLocalizedString("Eliminate all threats and clear the area."));
+    EXPECT_EQ(GameObject::Find("Label2")->GetComponent<Text>()->text, "Third");
+    EXPECT_FALSE(GameObject::Find("Tick0")->GetComponent<Toggle>()->isOn());
+    EXPECT_TRUE(objectives->missionObjectives[1].isComplete);
 }
 
 }  // namespace
