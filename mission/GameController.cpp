@@ -228,45 +228,49 @@ void GameController::Start() {
 }
 
 void GameController::PlacePlayer() {
-    const StartRow& row = StartRowFor(mission::CurrentMission());
-    Ref<Transform>  start;
-    const char*     what = "playerStartPos";
-    auto            plus = [&](size_t i) {
-        what = "playerStartPos5Plus element";
+    struct Start {
+        Ref<Transform> at;
+        const char*    field;
+    };
+    auto object = [](const Ref<GameObject>& obj) {
+        return obj ? obj->transform() : Ref<Transform>();
+    };
+    auto plus = [&](size_t i) {
         return i < playerStartPos5Plus.size() ? playerStartPos5Plus[i] : Ref<Transform>();
     };
-    switch (row.point) {
+    Start start;
+    switch (StartRowFor(mission::CurrentMission()).point) {
         case P::Pos:
-            start = playerStartPos;
+            start = {playerStartPos, "playerStartPos"};
             break;
         case P::Dark:
-            start = playerStartPosDark, what = "playerStartPosDark";
+            start = {playerStartPosDark, "playerStartPosDark"};
             break;
         case P::Pos3:
-            start = playerStartPos3, what = "playerStartPos3";
+            start = {playerStartPos3, "playerStartPos3"};
             break;
         case P::Pos4:
-            start = playerStartPos4, what = "playerStartPos4";
+            start = {playerStartPos4, "playerStartPos4"};
             break;
         case P::PB1:
-            start = playerStartPB1 ? playerStartPB1->transform() : nullptr, what = "playerStartPB1";
+            start = {object(playerStartPB1), "playerStartPB1"};
             break;
         case P::PB2:
-            start = playerStartPB2 ? playerStartPB2->transform() : nullptr, what = "playerStartPB2";
+            start = {object(playerStartPB2), "playerStartPB2"};
             break;
         case P::Plus0:
-            start = plus(0);
+            start = {plus(0), "playerStartPos5Plus element 0"};
             break;
         case P::Plus1:
-            start = plus(1);
+            start = {plus(1), "playerStartPos5Plus element 1"};
             break;
         case P::Plus2:
-            start = plus(2);
+            start = {plus(2), "playerStartPos5Plus element 2"};
             break;
     }
     if (!player) return mission::LogMissing(*this, "player", "the player is not placed");
-    if (!start) return mission::LogMissing(*this, what, "the player stays where it is");
-    player->transform()->SetPosition(start->position());
+    if (!start.at) return mission::LogMissing(*this, start.field, "the player stays where it is");
+    player->transform()->SetPosition(start.at->position());
 }
 
 void GameController::ReadLevelData() {
@@ -416,7 +420,10 @@ void GameController::RideVehicle() {
             player1->transform()->SetParent(vehicle->transform(), true);
             if (auto body = player1->GetComponent<Rigidbody>()) {
                 body->constraints = RigidbodyConstraints::FreezeAll;
-                if (ride.escape) body->isKinematic = true, body->useGravity = false;
+                if (ride.escape) {
+                    body->isKinematic = true;
+                    body->useGravity  = false;
+                }
             }
             if (ride.escape)
                 if (auto capsule = player1->GetComponent<CapsuleCollider>())

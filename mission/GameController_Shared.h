@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers shared by the mission controller's files.
 
+#include <initializer_list>
 #include <string_view>
 
 #include "core/GameState.h"

@@ -4,6 +4,7 @@
 
 #include "enemies/CharacterDamage.h"
 #include "engine/input/Input.h"
+#include "engine/io/Resources.h"
 #include "engine/localization/Localization.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
@@ -296,6 +297,17 @@ TEST_F(GameControllerPlayTest, TheDeveloperKeyKillsTheLivingSoldiers) {
         InputInjector::KeyUp(KeyCode::K);
         Engine::Step();
     }
+}
+
+// Every 30th frame the controller asks the platform to reclaim memory.
+TEST_F(GameControllerPlayTest, MemoryIsReclaimedEveryThirtiethFrame) {
+    Build(Mission::k_JungleDay_Easy);
+    while (Time::frameCount() % 30 != 1) Engine::Step();
+    Memory::ResetCounts();
+    for (int i = 0; i < 29; ++i) Engine::Step();
+    EXPECT_EQ(Memory::CollectCount(), 1);
+    for (int i = 0; i < 60; ++i) Engine::Step();
+    EXPECT_EQ(Memory::CollectCount(), 3);
 }
 
 }  // namespace
