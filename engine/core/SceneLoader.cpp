@@ -340,8 +340,12 @@ bool Loader::SetValue(Component& owner, const FieldInfo& f, FieldKind kind, void
                     Error(memberWhere, "no such field in the record");
                     continue;
                 }
-                if (!SetValue(owner, *m, m->kind, m->memberAddress(p), it.value(), memberWhere))
-                    Error(memberWhere, std::string("expected a ") + FieldKindName(m->kind));
+                std::string memberError;
+                if (!SetValue(owner, *m, m->kind, m->memberAddress(p), it.value(), memberWhere,
+                              memberError))
+                    Error(memberWhere, memberError.empty()
+                                           ? std::string("expected a ") + FieldKindName(m->kind)
+                                           : it.value().dump() + " " + memberError);
             }
             return true;
         }
