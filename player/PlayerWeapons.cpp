@@ -1,5 +1,6 @@
 #include "player/PlayerWeapons.h"
 
+#include "core/GameState.h"
 #include "engine/core/TypeRegistry.h"
 
 Ref<WeaponBehavior> PlayerWeapons::CurrentWeaponBehavior() const {
@@ -8,7 +9,13 @@ Ref<WeaponBehavior> PlayerWeapons::CurrentWeaponBehavior() const {
     return weapon ? weapon->GetComponent<WeaponBehavior>() : Ref<WeaponBehavior>();
 }
 
+void PlayerWeapons::SelectWeaponPrimary() {
+    auto& game         = GameState::GetInstance();
+    game.currentWeapon = game.primaryWeapon;
+}
+
 REGISTER_COMPONENT(PlayerWeapons) {
     type.Field("weaponOrder", &PlayerWeapons::weaponOrder)
-        .Field("currentWeapon", &PlayerWeapons::currentWeapon);
+        .Field("currentWeapon", &PlayerWeapons::currentWeapon)
+        .Method("SelectWeaponPrimary", &PlayerWeapons::SelectWeaponPrimary);
 }

@@ -17,4 +17,6 @@ class PlayerWeapons : public Behaviour {
 
     // The weapon in hand; empty when the slot holds none.
     Ref<WeaponBehavior> CurrentWeaponBehavior() const;
+    // Puts the primary gun (GameState.primaryWeapon) in hand.
+    void SelectWeaponPrimary();
 };
