@@ -36,7 +36,7 @@ class SceneResources {
 
 const char* kRange = R"({"objects": [
   {"name": "Managers", "components": [{"type": "GameStatisticsManager"}]},
-  {"name": "GameController", "components": [{"type": "GameController",
+  {"name": "GameController", "components": [{"type": "GameController", "enabled": false,
                                              "fields": {"missionBegun": true}}]},
   {"name": "Floor", "transform": {"position": [0, -0.5, 0]},
    "components": [{"type": "BoxCollider", "fields": {"size": [400, 1, 400]}}]},
