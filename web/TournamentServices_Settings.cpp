@@ -3,8 +3,10 @@
 #include <charconv>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/io/Resources.h"
 #include "engine/platform/PlatformConfig.h"
 #include "web/TournamentServices.h"
@@ -15,7 +17,7 @@ namespace {
 using Values = std::map<std::string, std::string, std::less<>>;
 
 // The shipped file's values; a missing or broken file leaves every value empty (requests off).
-Values FileValues() {
+Values ReadFileValues() {
     Values values;
     if (!Resources::Exists(TournamentServices::kSettingsResource)) {
         Log::Warning("TournamentServices: no settings '{}'; requests are off",
@@ -32,6 +34,26 @@ Values FileValues() {
     for (auto it = j.begin(); it != j.end(); ++it)
         values[it.key()] = it->is_string() ? it->get<std::string>() : it->dump();
     return values;
+}
+
+// Read once per resource folder; Engine::Reset reads it again.
+struct FileCache {
+    std::filesystem::path root;
+    std::optional<Values> values;
+};
+FileCache& Cache() {
+    static FileCache cache;
+    return cache;
+}
+[[maybe_unused]] const int kResetHook = EngineHooks::reset().Add([] { Cache().values.reset(); });
+
+const Values& FileValues() {
+    FileCache& c = Cache();
+    if (!c.values || c.root != Resources::Root()) {
+        c.root   = Resources::Root();
+        c.values = ReadFileValues();
+    }
+    return *c.values;
 }
 
 // A value of the program's settings ("tournament.<name>") wins over the file's.
@@ -56,8 +78,8 @@ T Number(const Values& file, const std::string& name, T fallback) {
 }  // namespace
 
 TournamentServices::Settings TournamentServices::LoadSettings() {
-    const Values file = FileValues();
-    Settings     s;
+    const Values& file = FileValues();
+    Settings      s;
     s.address  = Setting(file, "address");
     s.password = Setting(file, "password");
     s.clientID = Setting(file, "clientID");
