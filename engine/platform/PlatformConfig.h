@@ -15,7 +15,8 @@ class PlatformConfig {
     // "failure"; anything else (with a warning) and an unset key give the fallback.
     static bool GetBool(std::string_view key, bool fallback);
     // A JSON object of keys and values (nested objects join their keys with '.'). A malformed
-    // document is logged and changes nothing; false then.
+    // document is logged and changes nothing; false then. An entry nested too deep is logged and
+    // left out.
     static bool LoadJson(std::string_view text, std::string_view where);
     static void Clear();
 };
