@@ -24,12 +24,12 @@ TEST(WSSE, DigestsMatchAnotherToolsValues) {
         const char* digest;
     };
     const Case cases[] = {
-        {"MDk6MDU6MDJaMDAwMDAx", "2025-03-07T09:05:02Z", "Tq8#mNv2!pWe",
-         "JuHvhU5Ck+Rf7zVRhFFJ7yIvmlU="},
-        {"MDk6MDU6MDJaMDAwMDAx", "2025-03-07T09:05:03Z", "Tq8#mNv2!pWe",
-         "n60XP+f4+kQhVtLHxP1ftR+zOIM="},
-        {"AAECAwQFBgcICQoLDA3/", "2025-03-07T09:05:02Z", "Tq8#mNv2!pWe",
-         "Ktmu8V6ciHdWVKU7d8pNdgcDD+I="},
+        {"MDk6MDU6MDJaMDAwMDAx", "2025-03-07T09:05:02Z", "Xy7$kLm3!qRt",
+         "pn9cYsLKHHUc2rSLBXLkQj6w78c="},
+        {"MDk6MDU6MDJaMDAwMDAx", "2025-03-07T09:05:03Z", "Xy7$kLm3!qRt",
+         "MkoCrxpg3zKQLfhGz1VVzEiTTM4="},
+        {"AAECAwQFBgcICQoLDA3/", "2025-03-07T09:05:02Z", "Xy7$kLm3!qRt",
+         "1+w+nXULUmKdnSNNEdWcJbjO8jg="},
         {"AAECAwQFBgcICQoLDA3/", "2025-03-07T09:05:02Z", "", "rrgjYlpkEsSwk4DVwuCPdSwE/sc="},
         {"AAECAwQFBgcICQoLDA3/", "2025-03-07T09:05:02Z", "pässwörd",
          "qRCTNkqNM2bVqAt5d4SpTu45fmY="},
