@@ -17,7 +17,9 @@
 #include "engine/input/Input.h"
 #include "engine/input/VirtualJoystick.h"
 #include "engine/platform/GameServices.h"
+#include "engine/platform/MobileAds.h"
 #include "engine/platform/PlatformConfig.h"
+#include "engine/platform/RemoteConfig.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -169,7 +171,8 @@ void Console::Help() {
             "  prefs [get|set|delete] ...    show or change preferences:\n"
             "                                prefs set <key> int|float|string <value>\n"
             "  time [scale <s>]              the clock, or set the time scale\n"
-            "  platform [<key> <value>]      game-services calls, or set a platform outcome:\n"
+            "  platform [<key> <value>]      the calls to game services, remote configuration\n"
+            "                                and ads, or set a platform outcome:\n"
             "                                platform gameServices.signIn false\n"
             "  input                         this frame's keys, mouse, touches, axes, sticks\n"
             "  log on|off                    the engine log\n"
@@ -347,6 +350,18 @@ void Console::Platform(const Args& a) {
     if (a.size() != 1) return Error("platform takes nothing or: <key> <value>");
     for (const GameServices::Call& c : GameServices::Calls())
         out_ << fmt::format("  game services: {} {} {}\n", c.kind, c.id, c.value);
+    // Remote configuration and ads in the order they were called.
+    const auto& remote = RemoteConfig::Calls();
+    const auto& ads    = MobileAds::Calls();
+    for (size_t r = 0, d = 0; r < remote.size() || d < ads.size();) {
+        if (d == ads.size() || (r < remote.size() && remote[r].order < ads[d].order)) {
+            out_ << fmt::format("  remote config: {} {}\n", remote[r].kind, remote[r].detail);
+            ++r;
+        } else {
+            out_ << fmt::format("  ads: {} {}\n", ads[d].kind, ads[d].detail);
+            ++d;
+        }
+    }
 }
 
 void Console::Time(const Args& a) {
