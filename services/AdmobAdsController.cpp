@@ -266,7 +266,16 @@ void AdmobAdsController::Register(AdFormat format, const AdHandle& ad) {
     });
     ad->OnAdFullScreenContentFailed.Add([self, format, weak, &text](const std::string& error) {
         Log::Error(std::string(text.failedToOpen) + error);
-        if (!self || format == AdFormat::Interstitial) return;
+        if (!self) return;
+        if (format == AdFormat::Interstitial) {
+            // The spent ad is let go of, so the next show request asks for a new one.
+            AdHandle& held = self->_interstitialAd;
+            if (held && held == weak.lock()) {
+                held->Destroy();
+                held = nullptr;
+            }
+            return;
+        }
         self->Answer(format, false);
         if (self->SlotOf(format).ad == weak.lock()) self->DestroyAd(format);
         self->Load(format);

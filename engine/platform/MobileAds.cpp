@@ -62,24 +62,31 @@ int ShowFrames() {
     return frames;
 }
 
+std::string Trim(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// "name:state" pairs separated by commas; a name alone is ready.
 std::vector<AdapterStatus> Adapters() {
     std::vector<AdapterStatus> adapters;
     const std::string          list  = PlatformConfig::Get("ads.adapters", "MobileAds:Ready");
     std::size_t                start = 0;
-    while (start <= list.size()) {
-        std::size_t       comma = list.find(',', start);
+    for (;;) {
+        const std::size_t comma = list.find(',', start);
         const std::string item =
-            list.substr(start, comma == std::string::npos ? comma : comma - start);
+            Trim(list.substr(start, comma == std::string::npos ? comma : comma - start));
         if (!item.empty()) {
             const std::size_t colon = item.find(':');
-            adapters.push_back(colon == std::string::npos
-                                   ? AdapterStatus{item, "Ready"}
-                                   : AdapterStatus{item.substr(0, colon), item.substr(colon + 1)});
+            adapters.push_back(
+                colon == std::string::npos
+                    ? AdapterStatus{item, "Ready"}
+                    : AdapterStatus{Trim(item.substr(0, colon)), Trim(item.substr(colon + 1))});
         }
-        if (comma == std::string::npos) break;
+        if (comma == std::string::npos) return adapters;
         start = comma + 1;
     }
-    return adapters;
 }
 
 ConsentStatus StoredConsent() {
