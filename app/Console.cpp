@@ -2,11 +2,12 @@
 
 #include <fmt/format.h>
 
-#include <charconv>
 #include <istream>
+#include <limits>
 #include <ostream>
 #include <sstream>
 
+#include "Numbers.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
 #include "engine/core/Engine.h"
@@ -54,16 +55,6 @@ std::vector<std::string> Split(const std::string& line) {
     }
     if (any) words.push_back(word);
     return words;
-}
-
-bool ParseFloat(const std::string& s, float& v) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    return ec == std::errc() && p == s.data() + s.size();
-}
-
-bool ParseInt(const std::string& s, int& v) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    return ec == std::errc() && p == s.data() + s.size();
 }
 
 // An active object by name or path, or an inactive one by its full path from a root.
@@ -165,12 +156,13 @@ void Console::Help() {
             "  objects [filter]              active objects with their components (ls)\n"
             "  inspect <object> [component]  the fields of an object's components\n"
             "  set <object> <component> <field> <value>\n"
-            "  step [frames]                 run frames (1 by default)\n"
+            "  step [frames]                 run frames (1 by default; at most 1000000 for\n"
+            "                                this and every command that runs frames)\n"
             "  run <seconds>                 run frames for that long (also: wait)\n"
             "  scene [name]                  show the scene and the scene list, or load one\n"
             "  prefs [get|set|delete] ...    show or change preferences:\n"
             "                                prefs set <key> int|float|string <value>\n"
-            "  time [scale <s>]              the clock, or set the time scale\n"
+            "  time [scale <s>]              the clock, or set the time scale (0 to 100)\n"
             "  platform [<key> <value>]      the calls to game services, remote configuration\n"
             "                                and ads, or set a platform outcome:\n"
             "                                platform gameServices.signIn false\n"
@@ -271,17 +263,21 @@ void Console::Set(const Args& a) {
 }
 
 void Console::Step(const Args& a) {
-    int frames = 1;
-    if (a.size() > 1 && (!ParseInt(a[1], frames) || frames < 0))
-        return Error("step takes a number of frames");
-    Engine::RunFrames(frames);
+    long long frames = 1;
+    if (a.size() > 2 ||
+        (a.size() == 2 && !numbers::ReadWhole(a[1], 0, numbers::kMaxFrames, frames)))
+        return Error(
+            fmt::format("step takes a number of frames from 0 to {}", numbers::kMaxFrames));
+    Engine::RunFrames(static_cast<int>(frames));
     out_ << "frame " << ::Time::frameCount() << ", time " << ::Time::time() << "\n";
 }
 
 void Console::RunTime(const Args& a) {
-    float seconds = 0;
-    if (a.size() != 2 || !ParseFloat(a[1], seconds) || seconds < 0)
-        return Error("run takes seconds");
+    float       seconds = 0;
+    const float most    = numbers::MaxSeconds(Engine::FrameTime());
+    if (a.size() != 2 || !numbers::ReadReal(a[1], 0, most, seconds))
+        return Error(
+            fmt::format("run takes seconds from 0 to {:g} ({} frames)", most, numbers::kMaxFrames));
     Engine::RunFor(seconds);
     out_ << "frame " << ::Time::frameCount() << ", time " << ::Time::time() << "\n";
 }
@@ -324,11 +320,14 @@ void Console::Prefs(const Args& a) {
         for (size_t i = 5; i < a.size(); ++i) value += " " + a[i];
         if (type == "int") {
             int v = 0;
-            if (!ParseInt(value, v)) return Error("not a whole number: " + value);
+            if (!numbers::ReadWhole(value, std::numeric_limits<int>::min(),
+                                    std::numeric_limits<int>::max(), v))
+                return Error("not a whole number of 32 bits: " + value);
             PlayerPrefs::SetInt(key, v);
         } else if (type == "float") {
             float v = 0;
-            if (!ParseFloat(value, v)) return Error("not a number: " + value);
+            if (!numbers::ReadReal(value, -numbers::kFloatMax, numbers::kFloatMax, v))
+                return Error("not a finite float: " + value);
             PlayerPrefs::SetFloat(key, v);
         } else if (type == "string") {
             PlayerPrefs::SetString(key, value);
@@ -367,7 +366,9 @@ void Console::Platform(const Args& a) {
 void Console::Time(const Args& a) {
     if (a.size() == 3 && a[1] == "scale") {
         float s = 0;
-        if (!ParseFloat(a[2], s)) return Error("time scale takes a number");
+        if (!numbers::ReadReal(a[2], 0, numbers::kMaxTimeScale, s))
+            return Error(
+                fmt::format("time scale takes a number from 0 to {}", numbers::kMaxTimeScale));
         ::Time::SetTimeScale(s);
     } else if (a.size() != 1) {
         return Error("time takes nothing or: scale <s>");
@@ -415,12 +416,17 @@ bool KeyArgument(const std::vector<std::string>& a, KeyCode& key, std::string& n
 }
 
 bool ParseFinger(const std::string& s, int& id) {
-    return ParseInt(s, id) && id >= 0;
+    return numbers::ReadWhole(s, 0, std::numeric_limits<int>::max(), id);
 }
 
+// A point or a move in pixels.
 bool ParsePoint(const std::string& x, const std::string& y, Vector2& p) {
-    return ParseFloat(x, p.x) && ParseFloat(y, p.y);
+    return numbers::ReadReal(x, -numbers::kMaxPixels, numbers::kMaxPixels, p.x) &&
+           numbers::ReadReal(y, -numbers::kMaxPixels, numbers::kMaxPixels, p.y);
 }
+
+const std::string kPixels =
+    fmt::format("in pixels from -{} to {}", numbers::kMaxPixels, numbers::kMaxPixels);
 
 }  // namespace
 
@@ -450,7 +456,7 @@ void Console::Touch(const Args& a) {
     int     id = 0;
     Vector2 p;
     if (a.size() != 4 || !ParseFinger(a[1], id) || !ParsePoint(a[2], a[3], p))
-        return Error("touch takes <id> <x> <y>");
+        return Error("touch takes <id> <x> <y> " + kPixels);
     const bool down = InputInjector::FingerDown(id);
     down ? InputInjector::TouchMove(id, p) : InputInjector::TouchBegin(id, p);
     Engine::Step();
@@ -461,8 +467,10 @@ void Console::Drag(const Args& a) {
     int     id = 0, frames = 10;
     Vector2 p;
     if ((a.size() != 4 && a.size() != 5) || !ParseFinger(a[1], id) || !ParsePoint(a[2], a[3], p) ||
-        (a.size() == 5 && (!ParseInt(a[4], frames) || frames < 1)))
-        return Error("drag takes <id> <x> <y> [frames]");
+        (a.size() == 5 &&
+         !numbers::ReadWhole(a[4], 1, static_cast<int>(numbers::kMaxFrames), frames)))
+        return Error(fmt::format("drag takes <id> <x> <y> [frames] {}, 1 to {} frames", kPixels,
+                                 numbers::kMaxFrames));
     if (!InputInjector::FingerDown(id))
         return Error(fmt::format("finger {} is not down; touch it first", id));
     InputInjector::TouchDrag(id, p, frames);
@@ -481,8 +489,9 @@ void Console::Untouch(const Args& a) {
 
 void Console::Move(const Args& a) {
     Vector2 v;
-    if (a.size() != 3 || !ParsePoint(a[1], a[2], v)) return Error("move takes <h> <v>");
-    v                  = glm::clamp(v, Vector2(-1), Vector2(1));
+    if (a.size() != 3 || !numbers::ReadReal(a[1], -1, 1, v.x) ||
+        !numbers::ReadReal(a[2], -1, 1, v.y))
+        return Error("move takes <h> <v> from -1 to 1");
     const bool release = v == Vector2(0);
     int        sticks  = 0;
     for (const Ref<OnScreenStick>& s : FindObjectsOfType<OnScreenStick>()) {
@@ -508,7 +517,8 @@ void Console::Move(const Args& a) {
 
 void Console::Look(const Args& a) {
     Vector2 d;
-    if (a.size() != 3 || !ParsePoint(a[1], a[2], d)) return Error("look takes <dx> <dy>");
+    if (a.size() != 3 || !ParsePoint(a[1], a[2], d))
+        return Error("look takes <dx> <dy> " + kPixels);
     InputInjector::MoveMouse(d);
     Engine::Step();
     Ran(fmt::format("Mouse X {}, Mouse Y {}", Input::GetAxis("Mouse X"),
@@ -542,9 +552,11 @@ void Console::ShowInput(const Args& a) {
 }
 
 void Console::Fire(const Args& a) {
-    float seconds = 0;
-    if (a.size() > 2 || (a.size() == 2 && (!ParseFloat(a[1], seconds) || seconds < 0)))
-        return Error("fire takes [seconds]");
+    float       seconds = 0;
+    const float most    = numbers::MaxSeconds(Engine::FrameTime());
+    if (a.size() > 2 || (a.size() == 2 && !numbers::ReadReal(a[1], 0, most, seconds)))
+        return Error(fmt::format("fire takes [seconds] from 0 to {:g} ({} frames)", most,
+                                 numbers::kMaxFrames));
     InputInjector::KeyDown(KeyCode::Return);
     InputInjector::KeyDown(KeyCode::LeftControl);
     Engine::Step();
@@ -666,7 +678,8 @@ void Console::Screen(const Args& a) {
 
 void Console::Tap(const Args& a) {
     Vector2 point;
-    if (a.size() == 3 && ParsePoint(a[1], a[2], point)) {
+    if (a.size() == 3 && numbers::IsNumber(a[1]) && numbers::IsNumber(a[2])) {
+        if (!ParsePoint(a[1], a[2], point)) return Error("tap takes <x> <y> " + kPixels);
         Ref<GameObject> hit = EventSystem::Raycast(point);
         if (!EventSystem::current()) EventSystem::TapAt(point);
         const int finger = FreeFinger();

@@ -48,6 +48,7 @@ struct FieldInfo {
     FieldKind       elementKind = FieldKind::Int;  // for lists
     const TypeInfo* refType     = nullptr;         // for component references (and lists of them)
     int             enumBytes   = 0;               // for enums (and lists of them)
+    bool            enumSigned  = true;            // whether the enum's storage is signed
     std::function<void*(Component&)> address;
     // References: assign an object or component (false when its type does not fit); read it.
     bool (*assignRef)(void* field, Object* target) = nullptr;
@@ -169,8 +170,9 @@ void DescribeScalar(FieldInfo& f, FieldKind& kind) {
     else if constexpr (std::is_same_v<F, std::string>)
         kind = FieldKind::String;
     else if constexpr (std::is_enum_v<F>) {
-        kind        = FieldKind::Enum;
-        f.enumBytes = sizeof(F);
+        kind         = FieldKind::Enum;
+        f.enumBytes  = sizeof(F);
+        f.enumSigned = std::is_signed_v<std::underlying_type_t<F>>;
     } else if constexpr (std::is_same_v<F, Vector2>)
         kind = FieldKind::Vector2;
     else if constexpr (std::is_same_v<F, Vector3>)

@@ -1,6 +1,7 @@
 #pragma once
 // Value: the optional argument of a message or invocation by method name, and the console's
-// field value. Numbers convert between int, float and bool; objects travel as Ref<Object>.
+// field value. Numbers convert between int, float and bool (a float that no int holds converts to
+// nothing); objects travel as Ref<Object>.
 
 #include <optional>
 #include <string>
@@ -51,6 +52,8 @@ std::optional<T> Value::As() const {
                 return *f;
             else if constexpr (std::is_same_v<D, bool>)
                 return *f != 0;
+            else if (!(*f > -2147483904.0f && *f < 2147483648.0f))  // NaN, infinite or beyond int
+                return std::nullopt;
             else
                 return static_cast<D>(static_cast<int>(*f));
         }

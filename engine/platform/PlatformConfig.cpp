@@ -3,6 +3,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "engine/base/JsonChecks.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/io/Application.h"
@@ -40,12 +41,21 @@ void ApplyReachability(std::string_view value) {
     Application::SetInternetReachability(r);
 }
 
-void Flatten(const nlohmann::json& j, const std::string& prefix,
-             std::map<std::string, std::string, std::less<>>& out) {
+// Settings files are a few levels deep; deeper entries are refused before the walk recurses.
+constexpr std::size_t kMaxNesting = 32;
+
+// `j` is an object `depth` levels down from the document's top.
+void Flatten(const nlohmann::json& j, const std::string& prefix, std::size_t depth,
+             std::string_view where, std::map<std::string, std::string, std::less<>>& out) {
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string key = prefix.empty() ? it.key() : prefix + "." + it.key();
+        if (engine::NestsDeeperThan(*it, kMaxNesting - depth)) {
+            Log::Error("{}: platform setting '{}' nests deeper than {} levels; ignored", where, key,
+                       kMaxNesting);
+            continue;
+        }
         if (it->is_object())
-            Flatten(*it, key, out);
+            Flatten(*it, key, depth + 1, where, out);
         else if (it->is_string())
             out[key] = it->get<std::string>();
         else if (!it->is_null())
@@ -83,7 +93,7 @@ bool PlatformConfig::LoadJson(std::string_view text, std::string_view where) {
         Log::Error("{}: platform settings must be a JSON object", where);
         return false;
     }
-    Flatten(j, "", Values());
+    Flatten(j, "", 1, where, Values());
     if (auto it = Values().find(kReachabilityKey); it != Values().end())
         ApplyReachability(it->second);
     return true;

@@ -19,7 +19,8 @@ class PlatformConfig {
     // "failure"; anything else (with a warning) and an unset key give the fallback.
     static bool GetBool(std::string_view key, bool fallback);
     // A JSON object of keys and values (nested objects join their keys with '.'). A malformed
-    // document is logged and changes nothing; false then.
+    // document is logged and changes nothing; false then. An entry nested too deep is logged and
+    // left out.
     static bool LoadJson(std::string_view text, std::string_view where);
     // The settings whose keys start with the prefix, keyed by the rest of the key.
     static std::map<std::string, std::string> WithPrefix(std::string_view prefix);
