@@ -72,6 +72,7 @@ TEST(AdsStartUpScript, ConsentGivenOnTheFormStartsTheAdsAndTheMenuHasEveryFormat
                               "platform mark.menu 1\n"
                               "platform\n"
                               "platform mark.clicks 1\n"
+                              "prefs set soundfx int 1\n"
                               "press escape\n"
                               "run 1\n"
                               "press escape\n"
@@ -105,8 +106,8 @@ TEST(AdsStartUpScript, ConsentGivenOnTheFormStartsTheAdsAndTheMenuHasEveryFormat
         << r.output;
     EXPECT_EQ(Count(menu, "  remote config: FetchConfigs"), 1) << r.output;
 
-    // A click (the back key) before 5 s of play shows nothing; one after it shows the
-    // interstitial, which the default gap of 50 s would refuse.
+    // A menu click (the back key, with the click sound on) before 5 s of play shows nothing; one
+    // after it shows the interstitial, which the default gap of 50 s would refuse.
     EXPECT_EQ(Count(menu, "  ads: Show interstitial"), 0) << r.output;
     const auto clicked = Listing(r.output, "mark.clicks = 1", "mark.end = 1");
     EXPECT_EQ(Count(clicked, "  ads: Show interstitial"), 1) << r.output;
