@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cctype>
 #include <istream>
 #include <limits>
 #include <ostream>
@@ -10,6 +11,7 @@
 #include "Numbers.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
+#include "engine/base/WallClock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
@@ -17,6 +19,7 @@
 #include "engine/input/AxisJoystick.h"
 #include "engine/input/Input.h"
 #include "engine/input/VirtualJoystick.h"
+#include "engine/net/Net.h"
 #include "engine/platform/GameServices.h"
 #include "engine/platform/MobileAds.h"
 #include "engine/platform/PlatformConfig.h"
@@ -56,6 +59,8 @@ std::vector<std::string> Split(const std::string& line) {
     if (any) words.push_back(word);
     return words;
 }
+
+constexpr int kLookFinger = 9;  // the finger `look` drags with
 
 // An active object by name or path, or an inactive one by its full path from a root.
 Ref<GameObject> FindObject(const std::string& name) {
@@ -104,6 +109,8 @@ bool Console::Execute(const std::string& raw) {
             Platform(a);
         else if (cmd == "time")
             Time(a);
+        else if (cmd == "clock")
+            Clock(a);
         else if (cmd == "press")
             Press(a);
         else if (cmd == "hold" || cmd == "release")
@@ -164,8 +171,14 @@ void Console::Help() {
             "                                prefs set <key> int|float|string <value>\n"
             "  time [scale <s>]              the clock, or set the time scale (0 to 100)\n"
             "  platform [<key> <value>]      the calls to game services, remote configuration\n"
-            "                                and ads, or set a platform outcome:\n"
+            "                                and ads, and web requests, or set a platform\n"
+            "                                outcome or setting:\n"
             "                                platform gameServices.signIn false\n"
+            "  clock [set <time> | zone <name> | system]\n"
+            "                                the wall clock (UTC and local), or set it:\n"
+            "                                clock set 2025-03-07T09:05:02Z (UTC),\n"
+            "                                clock set 2025-03-07 09:05:02 (local),\n"
+            "                                clock zone Europe/Berlin\n"
             "  input                         this frame's keys, mouse, touches, axes, sticks\n"
             "  log on|off                    the engine log\n"
             "  quit\n"
@@ -181,8 +194,9 @@ void Console::Help() {
             "  move <h> <v>                  holds the on-screen sticks at (h, v), -1..1, or\n"
             "                                without sticks sets the axes Horizontal, Vertical,\n"
             "                                Right, Forward; move 0 0 lets go (1 frame)\n"
-            "  look <dx> <dy>                moves the mouse by pixels: Mouse X/Y read 0.1 per\n"
-            "                                pixel (1 frame)\n"
+            "  look <dx> <dy>                drags a finger by pixels over the look area tagged\n"
+            "                                Panning (7 frames); without one moves the mouse:\n"
+            "                                Mouse X/Y read 0.1 per pixel (1 frame)\n"
             "  fire [seconds]                holds return and left ctrl (Fire1), one frame by\n"
             "                                default, then lets go\n"
             "screen:\n"
@@ -340,10 +354,20 @@ void Console::Prefs(const Args& a) {
     }
 }
 
+namespace {
+// Settings whose values are credentials: set, never shown.
+bool IsSecretSetting(std::string key) {
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* word : {"password", "clientid", "token", "secret"})
+        if (key.find(word) != std::string::npos) return true;
+    return false;
+}
+}  // namespace
+
 void Console::Platform(const Args& a) {
     if (a.size() == 3) {
         PlatformConfig::Set(a[1], a[2]);
-        out_ << a[1] << " = " << a[2] << "\n";
+        out_ << a[1] << (IsSecretSetting(a[1]) ? " set (not shown)" : " = " + a[2]) << "\n";
         return;
     }
     if (a.size() != 1) return Error("platform takes nothing or: <key> <value>");
@@ -361,6 +385,29 @@ void Console::Platform(const Args& a) {
             ++d;
         }
     }
+    for (const Net::Record& r : Net::Requests()) out_ << "  " << Net::Describe(r) << "\n";
+    if (Net::InFlight() > 0) out_ << "  web requests in flight: " << Net::InFlight() << "\n";
+}
+
+void Console::Clock(const Args& a) {
+    if (a.size() >= 3 && a[1] == "set") {
+        std::string text = a[2];
+        for (size_t i = 3; i < a.size(); ++i) text += " " + a[i];
+        if (!WallClock::Set(text))
+            return Error("clock set takes YYYY-MM-DDTHH:MM:SSZ (UTC) or YYYY-MM-DD HH:MM:SS");
+    } else if (a.size() == 3 && a[1] == "zone") {
+        if (!WallClock::SetTimeZone(a[2])) return Error("no time zone '" + a[2] + "'");
+    } else if (a.size() == 2 && a[1] == "system") {
+        WallClock::UseSystemClock();
+        WallClock::SetTimeZone("");
+    } else if (a.size() != 1) {
+        return Error("clock takes nothing, set <time>, zone <name> or system");
+    }
+    const DateTime l = WallClock::LocalNow();
+    out_ << fmt::format("clock {} local {} {:02}:{:02}:{:02}{}{}\n",
+                        WallClock::UtcNow().ToUtcString(), l.date().ToString(), l.hour, l.minute,
+                        l.second, WallClock::TimeZone().empty() ? "" : " " + WallClock::TimeZone(),
+                        WallClock::IsSet() ? " (set)" : "");
 }
 
 void Console::Time(const Args& a) {
@@ -519,6 +566,21 @@ void Console::Look(const Args& a) {
     Vector2 d;
     if (a.size() != 3 || !ParsePoint(a[1], a[2], d))
         return Error("look takes <dx> <dy> " + kPixels);
+    // On a touch screen the player looks by dragging a finger over the look area.
+    if (Ref<GameObject> area = GameObject::FindWithTag("Panning")) {
+        const Ref<RectTransform> rect = area->GetComponent<RectTransform>();
+        const Vector2            from = rect ? rect->WorldRect().center() : Vector2(0);
+        if (rect && EventSystem::Raycast(from) == area && !InputInjector::FingerDown(kLookFinger)) {
+            constexpr int frames = 5;
+            InputInjector::TouchBegin(kLookFinger, from);
+            Engine::Step();
+            InputInjector::TouchDrag(kLookFinger, from + d, frames);
+            Engine::RunFrames(frames);
+            InputInjector::TouchEnd(kLookFinger);
+            Engine::Step();
+            return Ran(fmt::format("look area dragged by {}, {}", d.x, d.y));
+        }
+    }
     InputInjector::MoveMouse(d);
     Engine::Step();
     Ran(fmt::format("Mouse X {}, Mouse Y {}", Input::GetAxis("Mouse X"),

@@ -95,7 +95,8 @@ REGISTER_COMPONENT(ServerManager) {
         .Method("ShowRatequillNoInterstitial", &S::ShowRatequillNoInterstitial)
         .Method("ShowCustomRateMe", &S::ShowCustomRateMe)
         .Method("CustomRateClosed", &S::CustomRateClosed)
-        .Method("ShowRatequill", &S::ShowRatequill);
+        .Method("ShowRatequill", &S::ShowRatequill)
+        .Method("OpenRateMe", &S::OpenRateMe);
 }
 
 // --- Start-up

@@ -111,6 +111,7 @@ class ServerManager : public Behaviour {
     void ShowRatequill();
     bool RateMeConditionMet();
     bool RateMeConditionMetCustomRate();
+    void OpenRateMe();  // the store's rating page
 
     static std::vector<std::string> SeperateString(const std::string& text);
 

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -54,6 +55,10 @@ void CopyScalar(FieldKind kind, const FieldInfo& f, void* dst, void* src) {
         case FieldKind::GameObjectRef:
         case FieldKind::ComponentRef:
             f.assignRef(dst, f.readRef(src));
+            break;
+        case FieldKind::Record:
+            for (const FieldInfo& m : f.members)
+                CopyFieldValue(m, m.memberAddress(dst), m.memberAddress(src));
             break;
         case FieldKind::List:
             break;
@@ -153,10 +158,28 @@ std::string ScalarToString(FieldKind kind, const FieldInfo& f, void* p) {
         case FieldKind::GameObjectRef:
         case FieldKind::ComponentRef:
             return RefText(f.readRef(p));
+        case FieldKind::Record: {
+            std::string out = "{";
+            for (const FieldInfo& m : f.members) {
+                if (out.size() > 1) out += ", ";
+                out += m.name + " = " + FieldToString(m, m.memberAddress(p));
+            }
+            return out + "}";
+        }
         case FieldKind::List:
             return "[...]";
     }
     return "";
+}
+
+// Every reference slot of one value: itself, or the references inside a record.
+void VisitRefs(FieldKind kind, const FieldInfo& f, void* p,
+               const std::function<void(const FieldInfo&, void*)>& visit) {
+    if (kind == FieldKind::GameObjectRef || kind == FieldKind::ComponentRef) {
+        visit(f, p);
+    } else if (kind == FieldKind::Record) {
+        for (const FieldInfo& m : f.members) ForEachRef(m, m.memberAddress(p), visit);
+    }
 }
 
 // For number text beyond the range of a double: whether it is too large (else too small, and it
@@ -252,8 +275,17 @@ const char* FieldKindName(FieldKind k) {
             return "component";
         case FieldKind::List:
             return "list";
+        case FieldKind::Record:
+            return "record";
     }
     return "?";
+}
+
+void ForEachRef(const FieldInfo& f, void* field,
+                const std::function<void(const FieldInfo&, void*)>& visit) {
+    if (f.kind != FieldKind::List) return VisitRefs(f.kind, f, field, visit);
+    for (size_t i = 0, n = f.listSize(field); i < n; ++i)
+        VisitRefs(f.elementKind, f, f.listElement(field, i), visit);
 }
 
 void CopyFieldValue(const FieldInfo& f, void* dst, void* src) {
@@ -268,16 +300,10 @@ void CopyFieldValue(const FieldInfo& f, void* dst, void* src) {
 }
 
 void RemapFieldRefs(const FieldInfo& f, void* field, const ObjectMap& map) {
-    auto remap = [&](void* p) {
-        auto it = map.find(f.readRef(p));
-        if (it != map.end()) f.assignRef(p, it->second);
-    };
-    if (f.kind == FieldKind::GameObjectRef || f.kind == FieldKind::ComponentRef) {
-        remap(field);
-    } else if (f.kind == FieldKind::List && (f.elementKind == FieldKind::GameObjectRef ||
-                                             f.elementKind == FieldKind::ComponentRef)) {
-        for (size_t i = 0, n = f.listSize(field); i < n; ++i) remap(f.listElement(field, i));
-    }
+    ForEachRef(f, field, [&](const FieldInfo& slot, void* p) {
+        auto it = map.find(slot.readRef(p));
+        if (it != map.end()) slot.assignRef(p, it->second);
+    });
 }
 
 std::string FieldToString(const FieldInfo& f, void* field) {
@@ -435,6 +461,8 @@ bool FieldFromString(const FieldInfo& f, void* p, std::string_view text, std::st
         }
         case FieldKind::List:
             return fail("a single value; lists cannot be set from the console");
+        case FieldKind::Record:
+            return fail("a single value; records cannot be set from the console");
     }
     return false;
 }

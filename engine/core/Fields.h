@@ -2,6 +2,7 @@
 // Engine internals: type-erased operations on registered fields, for copies, the scene loader and
 // the console.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -14,7 +15,10 @@ using ObjectMap = std::unordered_map<const Object*, Object*>;
 
 void CopyFieldValue(const FieldInfo& f, void* dst, void* src);
 // Points references into a copied tree at the copies.
-void        RemapFieldRefs(const FieldInfo& f, void* field, const ObjectMap& map);
+void RemapFieldRefs(const FieldInfo& f, void* field, const ObjectMap& map);
+// Every reference slot of a field: itself, the elements of a list, the references in records.
+void        ForEachRef(const FieldInfo& f, void* field,
+                       const std::function<void(const FieldInfo& slot, void* ref)>& visit);
 std::string FieldToString(const FieldInfo& f, void* field);
 // Parses the console's text form: numbers, true/false, "x,y,z", text; references by object name.
 // A value the field's type cannot hold is refused as by the Store calls below.

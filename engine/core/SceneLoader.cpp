@@ -13,8 +13,8 @@
 //         "overrides": [ { "path": "Gun", "component": "EnemyWeapon", "fields": {...} } ] } ] }
 //
 // A reference is {"ref": id} (an object, a component, or the first component of the field's type
-// on an object), {"prefab": "Prefabs/Name"} (a template) or null. Errors name the file, the object
-// and the field, and loading goes on without that value.
+// on an object), {"prefab": "Prefabs/Name"} (a template) or null. A record is an object of its
+// fields. Errors name the file, the object and the field, and loading goes on without that value.
 //
 // Objects nest at most 64 levels, the contents of prefab instances included; a prefab holds other
 // prefabs at most 16 deep and never itself, as a child or through a field; a "settings" section
@@ -329,6 +329,26 @@ bool Loader::SetValue(Component& owner, const FieldInfo& f, FieldKind kind, void
                 return false;
             refs_.push_back({Ref<Component>(&owner), &f, p, v, where});
             return true;
+        case FieldKind::Record: {
+            if (!v.is_object()) return false;
+            for (auto it = v.begin(); it != v.end(); ++it) {
+                const std::string memberWhere = where + ", '" + it.key() + "'";
+                const FieldInfo*  m           = nullptr;
+                for (const FieldInfo& candidate : f.members)
+                    if (candidate.name == it.key()) m = &candidate;
+                if (!m) {
+                    Error(memberWhere, "no such field in the record");
+                    continue;
+                }
+                std::string memberError;
+                if (!SetValue(owner, *m, m->kind, m->memberAddress(p), it.value(), memberWhere,
+                              memberError))
+                    Error(memberWhere, memberError.empty()
+                                           ? std::string("expected a ") + FieldKindName(m->kind)
+                                           : it.value().dump() + " " + memberError);
+            }
+            return true;
+        }
         case FieldKind::List: {
             if (!v.is_array()) return false;
             f.listResize(p, v.size());
