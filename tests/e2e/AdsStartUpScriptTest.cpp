@@ -49,10 +49,6 @@ int Count(const std::vector<std::string>& lines, const std::string& prefix) {
 }
 
 TEST(AdsStartUpScript, ConsentGivenOnTheFormStartsTheAdsAndTheMenuHasEveryFormat) {
-    const std::filesystem::path scenes = std::filesystem::path(GAME_RESOURCES_DIR) / "Scenes";
-    if (!std::filesystem::exists(scenes / "SplashScene.json") ||
-        !std::filesystem::exists(scenes / "Menu 1.json"))
-        GTEST_SKIP() << "needs the boot and menu scenes";
     std::filesystem::remove_all(E2EDir());
     std::filesystem::create_directories(E2EDir());
     const auto settings = E2EDir() / "platform.json";

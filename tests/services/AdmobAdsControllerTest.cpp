@@ -378,6 +378,39 @@ TEST_F(AdmobAdsControllerTest, ARewardedShowAnswersOnceWhenEarnedOrNotAndOneShow
     EXPECT_EQ(Shows(AdFormat::RewardedInterstitial), 0);
 }
 
+TEST_F(AdmobAdsControllerTest, TheAdInspectorAndThePrivacyFormReportTheirOutcome) {
+    const struct {
+        const char* outcome;
+        const char* inspector;
+        const char* privacy;
+    } cases[] = {
+        {"true", "Ad Inspector opened successfully.", "Privacy form opened successfully."},
+        {"false", "Ad Inspector failed to open with error: The ad inspector could not be opened.",
+         "Failed to show consent privacy form with error: The privacy options form could not be "
+         "shown."},
+    };
+    for (const auto& c : cases) {
+        Restart();
+        PlatformConfig::Set("ads.inspector", c.outcome);
+        PlatformConfig::Set("ads.consent.privacyForm", c.outcome);
+        StartServices();
+        LogCapture log;
+        GoogleMobileAdsController::Instance->OpenAdInspector();
+        GoogleMobileAdsController::Instance->OpenPrivacyOptions();
+        Frames(1);
+        EXPECT_TRUE(log.Contains("Opening ad Inspector.")) << c.outcome;
+        EXPECT_TRUE(log.Contains("Showing privacy options form.")) << c.outcome;
+        EXPECT_EQ(log.Count(c.inspector), 1) << c.outcome;
+        EXPECT_EQ(log.Count(c.privacy), 1) << c.outcome;
+        // The consent component's error popup follows a failure.
+        EXPECT_EQ(log.Count("Consent Error The privacy options form could not be shown."),
+                  std::string(c.outcome) == "false" ? 1 : 0)
+            << c.outcome;
+    }
+    GoogleMobileAdsController::Instance->_consentController->ResetConsentInformation();
+    EXPECT_EQ(MobileAds::consentStatus(), ConsentStatus::Unknown);
+}
+
 TEST_F(AdmobAdsControllerTest, AnotherCopyRemovesItselfAndTheChildrenAreMadeInOrder) {
     StartServices();
     ASSERT_EQ(ads->transform()->childCount(), 2);
