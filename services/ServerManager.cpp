@@ -128,7 +128,7 @@ Routine ServerManager::StartUp() {
         }
         self->ApplyRemoteSettings(response);
     });
-    RemoteConfig::FetchConfigs(RemoteConfig::Attributes{}, RemoteConfig::Attributes{});
+    RemoteConfig::FetchConfigs(UserAttributes{}, AppAttributes{});
     RemoteChecked = true;
 }
 

@@ -18,8 +18,8 @@ class ServerManager : public Behaviour {
     COMPONENT(ServerManager, Behaviour)
   public:
     using ResultCallback = std::function<void(bool)>;
-    struct UserAttributes {};  // passed to the configuration fetch, empty
-    struct AppAttributes {};
+    using UserAttributes = RemoteConfig::Attributes;  // passed to the configuration fetch, empty
+    using AppAttributes  = RemoteConfig::Attributes;
 
     // --- Values set on the service object
     bool LoadAdmobBeforeServerM = true;  // true: the ads SDK starts once consent allows it;
