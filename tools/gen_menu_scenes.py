@@ -821,6 +821,33 @@ SHOP_GLOW = {"parameters": [],
                                           "exitTime": 1, "duration": 0}]}]}
 
 
+NAME_ENTRY_IDS = (36000, 36100)  # the tournament login pages
+
+
+def tournament_login_pages(m):
+    """The tournament popup's pages that the name-entry login switches: loading, connection
+    error, and the login page whose name field the menu hands to the game-services object."""
+    d = m.d
+    with d.ids_from(*NAME_ENTRY_IDS):
+        return [
+            dialog(m, "TournamentLoading", "tournamentLoading", "Loading...", []),
+            dialog(m, "TournamentError", "tournamentError", "Connection error", []),
+            dialog(m, "TournamentLogin", "tournamentLogin", "Enter your name", [
+                d.node("TournamentNameField",
+                       [rect((0, 40), (400, 60)), comp("Image"), comp("InputField")],
+                       [m.text("Text", "", size=(400, 60))], key="tournamentName"),
+                m.button("Login", "Login", "gui", "GUIManager.LoginTournamentLeaderboard",
+                         pos=(0, -120))]),
+        ]
+
+
+def wire_name_entry_login(d, gui, tournament):
+    gui["components"][0]["fields"]["userName"] = d.ref("tournamentName")
+    tournament["components"][0]["fields"].update(
+        loadingPanel=d.ref("tournamentLoading"), errorPanel=d.ref("tournamentError"),
+        loginPanel=d.ref("tournamentLogin"))
+
+
 def menu_scene():
     d = Doc()
     m = Menu(d)
@@ -896,7 +923,7 @@ def menu_scene():
                 children=[m.text("Title", "Choose your language", (0, 300), (600, 50), font=30)]
                 + [language_button(m, lang, i, "First") for i, lang in enumerate(LANGUAGES)]),
         debug_panel(m),
-    ]
+    ] + tournament_login_pages(m)
     canvas = d.node("MenuCanvas", [
         rect(fill=True), comp("Canvas"),
         comp("CanvasScaler", uiScaleMode=1, referenceResolution=[1280, 720],
@@ -972,6 +999,7 @@ def menu_scene():
     tournament["components"][0]["fields"] = {
         "tournamentPopup": d.ref("tournamentPopup"),
         "tournamentLeaderBoard": d.ref("tournamentLeaderBoard")}
+    wire_name_entry_login(d, gui, tournament)
     tickets = d.node("TicketsManager", [comp("TicketsManager")], [
         d.node("TicketsPanel", key="ticketsPanel", active=False,
                children=[d.node("WebView", key="webView", active=False)])])
