@@ -33,18 +33,18 @@ Ref<Canvas> CreateFallbackCanvas(const AttachNames& names) {
         EnsureEventSystem();
         return existing;
     }
-    Ref<GameObject>    go   = GameObject::Create(std::string(names.fallbackName));
-    Ref<RectTransform> rect = go->AddComponent<RectTransform>();
-    rect->anchorMin         = Vector2(0, 0);
-    rect->anchorMax         = Vector2(1, 1);
-    rect->sizeDelta         = Vector2(0, 0);
-    rect->anchoredPosition  = Vector2(0, 0);
-    Ref<Canvas> canvas      = go->AddComponent<Canvas>();
-    canvas->renderMode      = RenderMode::ScreenSpaceOverlay;
-    Ref<CanvasScaler> scaler        = go->AddComponent<CanvasScaler>();
-    scaler->uiScaleMode             = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution     = Vector2(1080, 1920);
-    scaler->matchWidthOrHeight      = 0.5f;
+    Ref<GameObject>    go       = GameObject::Create(std::string(names.fallbackName));
+    Ref<RectTransform> rect     = go->AddComponent<RectTransform>();
+    rect->anchorMin             = Vector2(0, 0);
+    rect->anchorMax             = Vector2(1, 1);
+    rect->sizeDelta             = Vector2(0, 0);
+    rect->anchoredPosition      = Vector2(0, 0);
+    Ref<Canvas> canvas          = go->AddComponent<Canvas>();
+    canvas->renderMode          = RenderMode::ScreenSpaceOverlay;
+    Ref<CanvasScaler> scaler    = go->AddComponent<CanvasScaler>();
+    scaler->uiScaleMode         = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = Vector2(1080, 1920);
+    scaler->matchWidthOrHeight  = 0.5f;
     go->AddComponent<GraphicRaycaster>();
     if (!go->SetTag(names.fallbackTag))
         Log::Warning("Tag '{}' not defined in Tag Manager. {} created without that tag.",

@@ -19,11 +19,11 @@ class AutoAttachToCanvas : public Behaviour {
     static constexpr std::string_view FallbackName = "CanvasExtra";
     static constexpr std::string_view FallbackTag  = "CanvasExtra";
 
-    UIAttachMode attachMode            = UIAttachMode::RawImageAndTextOnly;
-    bool         disableRaycastTarget  = true;   // the element ignores pointer hits
-    bool         resetRotationYToZero  = true;   // no turn about the vertical axis
-    bool         resetScaleToOne       = true;   // local scale (1, 1, 1)
-    bool         worldPositionStays    = false;  // keep the world position when re-parented
+    UIAttachMode attachMode           = UIAttachMode::RawImageAndTextOnly;
+    bool         disableRaycastTarget = true;   // the element ignores pointer hits
+    bool         resetRotationYToZero = true;   // no turn about the vertical axis
+    bool         resetScaleToOne      = true;   // local scale (1, 1, 1)
+    bool         worldPositionStays   = false;  // keep the world position when re-parented
 
   protected:
     void Awake() override;

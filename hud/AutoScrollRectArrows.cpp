@@ -24,7 +24,7 @@ namespace {
 // opaque while it can scroll and clear while it cannot.
 void ShowArrow(const Ref<Button>& arrow, bool canScroll) {
     if (!arrow) return;
-    arrow->interactable = canScroll;
+    arrow->interactable         = canScroll;
     const Ref<Image> background = arrow->GetComponent<Image>();
     for (const Ref<Image>& icon : arrow->GetComponentsInChildren<Image>(true)) {
         if (icon == background) continue;

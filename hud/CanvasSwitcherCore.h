@@ -76,9 +76,7 @@ struct Core {
                   S::CutoverFlag() ? S::kSecondLook : S::kFirstLook);
     }
 
-    static void Unregister(S& s) {
-        std::erase(S::instances, Ref<S>(&s));
-    }
+    static void Unregister(S& s) { std::erase(S::instances, Ref<S>(&s)); }
 
     static void Cutover(std::string_view line) {
         S::CutoverFlag() = true;
@@ -110,9 +108,10 @@ struct Core {
             full                     = slider && slider->value() >= slider->maxValue();
         }
         if (!S::CutoverFlag() && full && w.sliderDisableCount >= 3)
-            Cutover("<color=magenta>[Cutover Triggered by Slider (3rd Disable & Value >= Max) → "
-                    "All " +
-                    std::string(S::kSecondLook) + "]</color>");
+            Cutover(
+                "<color=magenta>[Cutover Triggered by Slider (3rd Disable & Value >= Max) → "
+                "All " +
+                std::string(S::kSecondLook) + "]</color>");
     }
 
     static void WatcherEnabled(Watcher& w) {

@@ -29,7 +29,7 @@ void GPSIndicator::Update() {
 float GPSIndicator::SignedAngleTo(Vector3 f, Vector3 d) {
     const double lengths = std::sqrt(static_cast<double>(Vec3::SqrMagnitude(f)) *
                                      static_cast<double>(Vec3::SqrMagnitude(d)));
-    float angle = 0;
+    float        angle   = 0;
     if (lengths >= 1e-15) {
         const double cosine = std::clamp(Vec3::Dot(f, d) / lengths, -1.0, 1.0);
         angle               = static_cast<float>(std::acos(cosine)) * Mathf::Rad2Deg;

@@ -4,7 +4,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "hud/CanvasSwitcherCore.h"
 
-using ImageCore = hud::switchers::Core<GlobalCanvasImageSwitcher>;
+using ImageCore                                = hud::switchers::Core<GlobalCanvasImageSwitcher>;
 using GlobalCanvasImageSwitcher_TriggerWatcher = GlobalCanvasImageSwitcher::TriggerWatcher;
 
 REGISTER_COMPONENT(GlobalCanvasImageSwitcher) {

@@ -21,8 +21,8 @@ class GlobalCanvasImageSwitcher : public Behaviour {
     class TriggerWatcher;
 
     // --- Set on the scene object
-    TriggerSource triggerSource      = TriggerSource::CanvasDisable;
-    Ref<Slider>   sliderOverride;            // none: the first slider under the root canvas
+    TriggerSource triggerSource = TriggerSource::CanvasDisable;
+    Ref<Slider>   sliderOverride;             // none: the first slider under the root canvas
     bool          requireSliderAtMax = true;  // the slider trigger counts only when full
     Sprite        image1, image2;             // first and second look
     Vector3       position1{0, 0, 0};         // local positions; zero: the creation position
@@ -48,8 +48,8 @@ class GlobalCanvasImageSwitcher : public Behaviour {
     static constexpr std::string_view kClassName  = "GlobalCanvasImageSwitcher";
     static constexpr std::string_view kFirstLook  = "Image1";
     static constexpr std::string_view kSecondLook = "Image2";
-    static bool& CutoverFlag() { return cutoverToImage2; }
-    void         ApplyCurrentLook();
+    static bool&                      CutoverFlag() { return cutoverToImage2; }
+    void                              ApplyCurrentLook();
 
   protected:
     void Awake() override;

@@ -4,7 +4,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "hud/CanvasSwitcherCore.h"
 
-using TextCore = hud::switchers::Core<GlobalCanvasTextSwitcher>;
+using TextCore                                = hud::switchers::Core<GlobalCanvasTextSwitcher>;
 using GlobalCanvasTextSwitcher_TriggerWatcher = GlobalCanvasTextSwitcher::TriggerWatcher;
 
 REGISTER_COMPONENT(GlobalCanvasTextSwitcher) {
@@ -63,9 +63,10 @@ void GlobalCanvasTextSwitcher::Awake() {
         }
     }
     if (!watched) {
-        Log::Warning("<color=yellow>[GlobalCanvasTextSwitcher]</color> ChildTextMatch: No suitable "
-                     "child Text found under Canvas '{}'.",
-                     root->name());
+        Log::Warning(
+            "<color=yellow>[GlobalCanvasTextSwitcher]</color> ChildTextMatch: No suitable "
+            "child Text found under Canvas '{}'.",
+            root->name());
         return;
     }
     TextCore::WatchObject(root->Owner(), TriggerWatcher::WatchType::ChildText)->watchedText =

@@ -25,7 +25,7 @@ class GlobalCanvasTextSwitcher : public Behaviour {
     class TriggerWatcher;
 
     // --- Set on the scene object
-    TriggerSource triggerSource      = TriggerSource::CanvasDisable;
+    TriggerSource triggerSource = TriggerSource::CanvasDisable;
     Ref<Slider>   sliderOverride;
     bool          requireSliderAtMax = true;
     std::string   matchText          = "Diffused";  // what the child-text trigger waits for
@@ -53,8 +53,8 @@ class GlobalCanvasTextSwitcher : public Behaviour {
     static constexpr std::string_view kClassName  = "GlobalCanvasTextSwitcher";
     static constexpr std::string_view kFirstLook  = "Text1";
     static constexpr std::string_view kSecondLook = "Text2";
-    static bool& CutoverFlag() { return cutoverToText2; }
-    void         ApplyCurrentLook();
+    static bool&                      CutoverFlag() { return cutoverToText2; }
+    void                              ApplyCurrentLook();
 
   protected:
     void Awake() override;
@@ -70,7 +70,7 @@ class GlobalCanvasTextSwitcher::TriggerWatcher : public Behaviour {
     WatchType    watchType          = WatchType::Canvas;
     std::int32_t sliderEnableCount  = 0;
     std::int32_t sliderDisableCount = 0;
-    Ref<Text>    watchedText;                    // ChildText: the text compared every frame
+    Ref<Text>    watchedText;  // ChildText: the text compared every frame
     bool         cutoverAlreadyTriggered = false;
 
   protected:

@@ -44,8 +44,7 @@ void Scrollitems::Update() {
 
 void Draggable::Start() {
     if (!m_transform)
-        Log::Error("Draggable on '{}': m_transform is not set; nothing follows the finger",
-                   name());
+        Log::Error("Draggable on '{}': m_transform is not set; nothing follows the finger", name());
 }
 
 void Draggable::Update() {

@@ -46,8 +46,8 @@ void Radar::createRadarObjects() {
     for (const Ref<GameObject>& body : trackedobjects) {
         if (!body || body->name == "Bip01_Head1") continue;
         const Vector3 at = body->transform()->position();
-        for (auto [list, blipName] : {std::pair{&radarobjects, "radarObject"},
-                                      std::pair{&borderobjects, "borderObject"}}) {
+        for (auto [list, blipName] :
+             {std::pair{&radarobjects, "radarObject"}, std::pair{&borderobjects, "borderObject"}}) {
             Ref<GameObject> blip = Instantiate(radarprefab, at, Quat::identity());
             blip->name           = blipName;
             blip->transform()->SetParent(body->transform());

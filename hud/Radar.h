@@ -12,10 +12,10 @@
 class Radar : public Behaviour {
     COMPONENT(Radar, Behaviour)
   public:
-    std::vector<Ref<GameObject>> trackedobjects;  // the bodies tagged "Flesh"
-    std::vector<Ref<GameObject>> radarobjects;    // entry i: the blip of tracked body i
-    std::vector<Ref<GameObject>> borderobjects;   // entry i: its border blip
-    Ref<GameObject>              radarprefab;     // the blip template
+    std::vector<Ref<GameObject>> trackedobjects;      // the bodies tagged "Flesh"
+    std::vector<Ref<GameObject>> radarobjects;        // entry i: the blip of tracked body i
+    std::vector<Ref<GameObject>> borderobjects;       // entry i: its border blip
+    Ref<GameObject>              radarprefab;         // the blip template
     float                        switchDistance = 0;  // m; beyond it a body shows on the border
     Ref<Transform>               helptransform;       // an aiming transform at the centre
     bool                         startradar = false;  // set 2 s after creation

@@ -51,8 +51,8 @@ void RefResEqualsScreen::Apply() {
         if (applyScaleWithScreenSize)
             _scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
         if (applyReferenceResolution)
-            _scaler->referenceResolution = Vector2(static_cast<float>(Screen::width()),
-                                                   static_cast<float>(Screen::height()));
+            _scaler->referenceResolution =
+                Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
         if (applyScreenMatchMode) _scaler->screenMatchMode = screenMatchMode;
         if (applyMatchWidthOrHeight) _scaler->matchWidthOrHeight = matchWidthOrHeight;
     }

@@ -12,9 +12,9 @@
 class RefResEqualsScreen : public Behaviour {
     COMPONENT(RefResEqualsScreen, Behaviour)
   public:
-    bool  applyOnAwake     = true;
-    bool  continuousWatch  = false;
-    float checkInterval    = 0.25f;  // s of game time between looks at the screen size
+    bool  applyOnAwake             = true;
+    bool  continuousWatch          = false;
+    float checkInterval            = 0.25f;  // s of game time between looks at the screen size
     bool  applyScaleWithScreenSize = true;
     bool  applyReferenceResolution = false;  // reference resolution = the screen in pixels
     bool  applyScreenMatchMode     = false;

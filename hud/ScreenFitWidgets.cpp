@@ -27,9 +27,10 @@ REGISTER_COMPONENT(MobileSwitch) {
 
 void WeaponSizesWithScreen::Start() {
     if (!(sWidth > 0)) {
-        Log::Error("WeaponSizesWithScreen on '{}': sWidth {} is not a screen width; the scale "
-                   "stays as it is",
-                   name(), sWidth);
+        Log::Error(
+            "WeaponSizesWithScreen on '{}': sWidth {} is not a screen width; the scale "
+            "stays as it is",
+            name(), sWidth);
         return;
     }
     const float k = static_cast<float>(Screen::width()) / sWidth;

@@ -26,7 +26,7 @@ class guiTexturescaling : public Behaviour {
     static constexpr float BASE_HEIGHT = 600;  // pixels, the design screen height
 
     Ref<RawImage> _guiTextureRef;
-    float         _baseHeightInverted = 0;  // 1 / BASE_HEIGHT
+    float         _baseHeightInverted = 0;          // 1 / BASE_HEIGHT
     float         _baseWidth = 0, _baseHeight = 0;  // canvas units, the image's first size
 
   protected:

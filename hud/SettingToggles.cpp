@@ -36,8 +36,8 @@ bool HasToggleParts(const Component& c) {
     const bool image = static_cast<bool>(c.GetComponent<RawImage>());
     const bool audio = static_cast<bool>(c.GetComponent<AudioSource>());
     if (!image || !audio)
-        Log::Error("{} on '{}': no {} on the object; the toggle stays idle", c.TypeName(),
-                   c.name(), !image ? "raw image" : "audio source");
+        Log::Error("{} on '{}': no {} on the object; the toggle stays idle", c.TypeName(), c.name(),
+                   !image ? "raw image" : "audio source");
     return image && audio;
 }
 
@@ -69,9 +69,10 @@ void musicController::Start() {
     ready_ = HasToggleParts(*this);
     if (!ready_) return;
     if (!bgmusic)
-        Log::Error("musicController on '{}': bgmusic is not set; only the picture follows the "
-                   "setting",
-                   name());
+        Log::Error(
+            "musicController on '{}': bgmusic is not set; only the picture follows the "
+            "setting",
+            name());
     StoreDefault("music");
 }
 
@@ -105,7 +106,8 @@ void MiniMapController::OnPointerClick(const PointerEventData&) {
 
 void bgmusic::Start() {
     ready_ = static_cast<bool>(GetComponent<AudioSource>());
-    if (!ready_) Log::Error("bgmusic on '{}': no audio source on the object; no music plays", name());
+    if (!ready_)
+        Log::Error("bgmusic on '{}': no audio source on the object; no music plays", name());
 }
 
 void bgmusic::Update() {

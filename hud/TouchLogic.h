@@ -15,8 +15,8 @@ class TouchLogic : public Behaviour {
   public:
     static inline std::int32_t currTouch = 0;  // the touch being dispatched, for the handlers
 
-    Ray          ray;          // the last camera ray
-    RaycastHit   rayHitInfo;   // the last ray-cast hit
+    Ray          ray;         // the last camera ray
+    RaycastHit   rayHitInfo;  // the last ray-cast hit
     std::int32_t touch2Watch = 64;
 
   protected:
