@@ -82,7 +82,8 @@ TEST_F(SwitcherTest, ACanvasSwitchesItsHintsOnItsSecondClosingAfterBeingShownAga
     dialog->SetActive(true);
     Ref<ImageHint> late = Image(dialog, "Late");
     EXPECT_EQ(Shows(late), "Hints/Late2") << "later hints show the second look at once";
-    EXPECT_TRUE(log.Contains("<color=green>[GlobalCanvasImageSwitcher Enabled]</color> Late | Image2"));
+    EXPECT_TRUE(
+        log.Contains("<color=green>[GlobalCanvasImageSwitcher Enabled]</color> Late | Image2"));
     CycleTwice(dialog);
     EXPECT_EQ(log.Count("Cutover Triggered"), 1) << "the second look is final";
 }
@@ -115,10 +116,10 @@ TEST_F(SwitcherTest, PhaseBStartsOnlyWhenACanvasHintIsShownAfterTheFirstClosing)
 TEST_F(SwitcherTest, ASliderSwitchesOnItsThirdHidingOrALaterOneWhileFull) {
     struct Case {
         const char*        name;
-        std::vector<float> values;  // the slider's value at each hiding (of 0..1)
+        std::vector<float> values;      // the slider's value at each hiding (of 0..1)
         int                switchesAt;  // the hiding that switches, 0 for none
-        bool               requireFull  = true;
-        bool               registered   = true;
+        bool               requireFull = true;
+        bool               registered  = true;
     } cases[] = {
         {"short of full three times, full the fourth", {0.5f, 0.5f, 0.5f, 1}, 4},
         {"full from the start", {1, 1, 1}, 3},
@@ -159,8 +160,8 @@ class TextSwitcherTest : public SwitcherTest {
   protected:
     Ref<TextHint> TextOf(const Ref<GameObject>& parent, const std::string& name,
                          const std::string& shown, const std::function<void(TextHint&)>& set) {
-        Ref<GameObject> go = Element(name, parent, false);
-        go->AddComponent<Text>()->text = shown;
+        Ref<GameObject> go                                  = Element(name, parent, false);
+        go->AddComponent<Text>()->text                      = shown;
         go->GetComponent<RectTransform>()->anchoredPosition = Vector2(30, 40);
         go->GetComponent<RectTransform>()->sizeDelta        = Vector2(200, 50);
         Ref<TextHint> hint                                  = go->AddComponent<TextHint>();
@@ -174,8 +175,8 @@ class TextSwitcherTest : public SwitcherTest {
 };
 
 TEST_F(TextSwitcherTest, TheHintSwitchesWhenAnotherTextOnItsCanvasReadsDiffused) {
-    Ref<GameObject> hud    = Canvas("HUD");
-    Ref<GameObject> status = Element("BombStatus", hud);
+    Ref<GameObject> hud                = Canvas("HUD");
+    Ref<GameObject> status             = Element("BombStatus", hud);
     status->AddComponent<Text>()->text = "Armed";
     LogCapture    log;
     Ref<TextHint> hint = TextOf(hud, "Hint", "", [](TextHint& h) {
@@ -208,8 +209,9 @@ TEST_F(TextSwitcherTest, WithoutAnotherTextTheChildTextHintOnlyShowsItsFirstLook
         h.triggerSource = TextHint::TriggerSource::ChildTextMatch;
         h.text1         = "New";
     });
-    EXPECT_TRUE(log.Contains("<color=yellow>[GlobalCanvasTextSwitcher]</color> ChildTextMatch: No "
-                             "suitable child Text found under Canvas 'HUD'."));
+    EXPECT_TRUE(
+        log.Contains("<color=yellow>[GlobalCanvasTextSwitcher]</color> ChildTextMatch: No "
+                     "suitable child Text found under Canvas 'HUD'."));
     EXPECT_EQ(Shows(hint), "New");
     EXPECT_FALSE(hud->GetComponent<TextHint::TriggerWatcher>());
     EXPECT_EQ(TextHint::instances.size(), 1u);
@@ -225,14 +227,58 @@ TEST_F(TextSwitcherTest, EmptyTextsKeepTheTextAndZeroPlacesMeanTheCreationOnes) 
         Vector2     firstAt, secondAt;
         Vector2     firstSize, secondSize;
     } cases[] = {
-        {"both looks set", "One", "Two", {100, 50, 0}, {-20, 10, 0}, {80, 20}, {60, 30},
-         "One", "Two", {100, 50}, {-20, 10}, {80, 20}, {60, 30}},
-        {"an empty second text keeps the text", "One", "", {100, 50, 0}, {-20, 10, 0},
-         {80, 20}, {60, 30}, "One", "One", {100, 50}, {-20, 10}, {80, 20}, {60, 30}},
-        {"an empty first text shows the creation text", "", "Two", {}, {}, {}, {}, "Created",
-         "Two", {30, 40}, {30, 40}, {200, 50}, {200, 50}},
-        {"zero places return to the creation place", "One", "Two", {100, 50, 0}, {}, {80, 20},
-         {}, "One", "Two", {100, 50}, {30, 40}, {80, 20}, {200, 50}},
+        {"both looks set",
+         "One",
+         "Two",
+         {100, 50, 0},
+         {-20, 10, 0},
+         {80, 20},
+         {60, 30},
+         "One",
+         "Two",
+         {100, 50},
+         {-20, 10},
+         {80, 20},
+         {60, 30}},
+        {"an empty second text keeps the text",
+         "One",
+         "",
+         {100, 50, 0},
+         {-20, 10, 0},
+         {80, 20},
+         {60, 30},
+         "One",
+         "One",
+         {100, 50},
+         {-20, 10},
+         {80, 20},
+         {60, 30}},
+        {"an empty first text shows the creation text",
+         "",
+         "Two",
+         {},
+         {},
+         {},
+         {},
+         "Created",
+         "Two",
+         {30, 40},
+         {30, 40},
+         {200, 50},
+         {200, 50}},
+        {"zero places return to the creation place",
+         "One",
+         "Two",
+         {100, 50, 0},
+         {},
+         {80, 20},
+         {},
+         "One",
+         "Two",
+         {100, 50},
+         {30, 40},
+         {80, 20},
+         {200, 50}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -247,7 +293,7 @@ TEST_F(TextSwitcherTest, EmptyTextsKeepTheTextAndZeroPlacesMeanTheCreationOnes) 
             h.size1     = c.size1;
             h.size2     = c.size2;
         });
-        auto rect = hint->GetComponent<RectTransform>();
+        auto            rect   = hint->GetComponent<RectTransform>();
         Engine::Step();
         EXPECT_EQ(Shows(hint), c.first);
         EXPECT_EQ(rect->LocalPivotPosition(), c.firstAt);
