@@ -1,6 +1,7 @@
 #include "hud/RefResEqualsScreen.h"
 
 #include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Screen.h"
 
