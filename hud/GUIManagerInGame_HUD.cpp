@@ -313,13 +313,16 @@ void GUIManagerInGame::InjectionWithAds() {
     ObjectivesAlert("Health Recovered! Ad will show at end.");
 }
 
+// A dead player cannot be healed, so the kit is not charged then.
 void GUIManagerInGame::InjectionWithMedals() {
     Show(injectionPanel, false);
+    auto player = TaggedPlayer();
+    if (player && player->hitPoints < 1) return;
     if (auto stats = GameStatisticsManager::instance) {
         stats->totalMedals -= injectionPrice;
         PlayerPrefs::SetInt("StatstotalMedals", stats->totalMedals);
         PlayerPrefs::Save();
     }
-    if (auto player = TaggedPlayer()) player->RecoveryKitCalled();
+    if (player) player->RecoveryKitCalled();
     ObjectivesAlert("Health Recovered!");
 }

@@ -23,6 +23,12 @@ bool AdsManagerWG::KorvaRewardedAdAvailable(const std::string& /*zone*/) {
     return false;
 }
 
+void AdsManagerWG::KorvaShowRewardedAd(GameState::AdRewardType kind, const std::string& zone,
+                                       int amount) {
+    Log::Info("AdsManagerWG: rewarded ad requested for {} (zone '{}', amount {}); no ad loaded",
+              GameState::NameOf(kind), zone, amount);
+}
+
 void AdsManagerWG::AdmobShowBanner() {
     Log::Info("AdsManagerWG: banner requested; no banner in this build");
 }

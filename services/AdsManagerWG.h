@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/GameState.h"
 #include "engine/core/Component.h"
 
 class AdsManagerWG : public Behaviour {
@@ -19,6 +20,8 @@ class AdsManagerWG : public Behaviour {
 
     // --- Rewarded offers (the zone names the offer; it is not read)
     bool KorvaRewardedAdAvailable(const std::string& zone);
+    // Asks for a rewarded ad for a reward kind; with no ad loaded the caller gets no result.
+    void KorvaShowRewardedAd(GameState::AdRewardType kind, const std::string& zone, int amount);
 
     // --- Older facade: banners and legacy videos, without effect
     void AdmobShowBanner();

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/FloatRange.h"
+
 namespace engine {
 
 // How deep a value nests, found without recursion. The parser takes any depth, but copying,
@@ -36,8 +38,7 @@ template <class Json>
 bool FloatFromJson(const Json& value, float& out) {
     if (!value.is_number()) return false;
     const double d = value.template get<double>();
-    // Halfway between the largest float and the next power of two: from here on, infinity.
-    if (!(std::fabs(d) < 0x1.ffffffp127)) return false;
+    if (!FitsFloat(d)) return false;
     out = static_cast<float>(std::clamp(d, -double{FLT_MAX}, double{FLT_MAX}));
     return true;
 }

@@ -13,8 +13,8 @@
 //         "overrides": [ { "path": "Gun", "component": "EnemyWeapon", "fields": {...} } ] } ] }
 //
 // A reference is {"ref": id} (an object, a component, or the first component of the field's type
-// on an object), {"prefab": "Prefabs/Name"} (a template) or null. Errors name the file, the object
-// and the field, and loading goes on without that value.
+// on an object), {"prefab": "Prefabs/Name"} (a template) or null. A record is an object of its
+// fields. Errors name the file, the object and the field, and loading goes on without that value.
 //
 // Objects nest at most 64 levels, the contents of prefab instances included; a prefab holds other
 // prefabs at most 16 deep and never itself, as a child or through a field; a "settings" section
@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
@@ -107,15 +108,6 @@ struct PendingRef {
     std::string      where;
 };
 
-bool ReadFloats(const json& v, float* out, size_t n) {
-    if (!v.is_array() || v.size() != n) return false;
-    for (size_t i = 0; i < n; ++i) {
-        if (!v[i].is_number()) return false;
-        out[i] = v[i].get<float>();
-    }
-    return true;
-}
-
 // For transforms: each number must be finite and within the float range.
 bool ReadFiniteFloats(const json& v, float* out, size_t n) {
     if (!v.is_array() || v.size() != n) return false;
@@ -136,25 +128,29 @@ int HexDigit(char c) {
     return -1;
 }
 
-bool ReadColor(const json& v, Color& out) {
-    float c[4] = {0, 0, 0, 1};
-    if (ReadFloats(v, c, 4) || ReadFloats(v, c, 3)) {
-        out = Color(c[0], c[1], c[2], c[3]);
-        return true;
+// A colour as text: "#RRGGBB" or "#RRGGBBAA", the leading # optional.
+bool ReadHexColor(const json& v, Color& out) {
+    float       c[4] = {0, 0, 0, 1};
+    std::string s    = v.get<std::string>();
+    if (!s.empty() && s[0] == '#') s.erase(0, 1);
+    if (s.size() != 6 && s.size() != 8) return false;
+    for (size_t i = 0; i < s.size(); i += 2) {
+        int hi = HexDigit(s[i]), lo = HexDigit(s[i + 1]);
+        if (hi < 0 || lo < 0) return false;
+        c[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
     }
-    if (v.is_string()) {
-        std::string s = v.get<std::string>();
-        if (!s.empty() && s[0] == '#') s.erase(0, 1);
-        if (s.size() != 6 && s.size() != 8) return false;
-        for (size_t i = 0; i < s.size(); i += 2) {
-            int hi = HexDigit(s[i]), lo = HexDigit(s[i + 1]);
-            if (hi < 0 || lo < 0) return false;
-            c[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
-        }
-        out = Color(c[0], c[1], c[2], c[3]);
-        return true;
+    out = Color(c[0], c[1], c[2], c[3]);
+    return true;
+}
+
+// n JSON numbers as doubles, for the fields' range checks.
+bool ReadReals(const json& v, double* out, size_t n) {
+    if (!v.is_array() || v.size() != n) return false;
+    for (size_t i = 0; i < n; ++i) {
+        if (!v[i].is_number()) return false;
+        out[i] = v[i].get<double>();
     }
-    return false;
+    return true;
 }
 
 class Loader {
@@ -172,8 +168,9 @@ class Loader {
     void ApplyTransform(Transform& t, const json& j, const std::string& where);
     void AddComponents(GameObject& go, const json& list, const std::string& where);
     void SetFields(Component& c, const json& fields, const std::string& where);
+    // False when the value does not fit: with the reason in error for a number out of range.
     bool SetValue(Component& owner, const FieldInfo& f, FieldKind kind, void* p, const json& v,
-                  const std::string& where);
+                  const std::string& where, std::string& error);
     void ApplyOverrides(GameObject& root, const json& list, const std::string& where);
     void Error(const std::string& where, const std::string& what) {
         Log::Error("{}: {}: {}", file_, where, what);
@@ -270,8 +267,14 @@ void Loader::ApplyTransform(Transform& t, const json& j, const std::string& wher
 }
 
 bool Loader::SetValue(Component& owner, const FieldInfo& f, FieldKind kind, void* p, const json& v,
-                      const std::string& where) {
-    float fl[4];
+                      const std::string& where, std::string& error) {
+    double reals[4];
+    // Numbers go through the fields' range checks; a value the field cannot hold is refused.
+    auto store = [&](std::initializer_list<size_t> counts) {
+        for (size_t n : counts)
+            if (ReadReals(v, reals, n)) return StoreReals(f, kind, p, reals, n, error);
+        return false;
+    };
     switch (kind) {
         case FieldKind::Bool:
             if (v.is_boolean())
@@ -282,52 +285,39 @@ bool Loader::SetValue(Component& owner, const FieldInfo& f, FieldKind kind, void
                 return false;
             return true;
         case FieldKind::Int:
+        case FieldKind::Enum:
             if (!v.is_number_integer()) return false;
-            *static_cast<int*>(p) = v.get<int>();
-            return true;
-        case FieldKind::Enum: {
-            if (!v.is_number_integer()) return false;
-            std::string error;
-            return FieldFromString(f, p, std::to_string(v.get<long long>()), error);
-        }
+            if (v.is_number_unsigned() &&
+                v.get<unsigned long long>() > std::numeric_limits<long long>::max()) {
+                error = "is beyond a whole number of 64 bits";
+                return false;
+            }
+            return StoreWhole(f, kind, p, v.get<long long>(), error);
         case FieldKind::Float:
             if (!v.is_number()) return false;
-            *static_cast<float*>(p) = v.get<float>();
-            return true;
+            reals[0] = v.get<double>();
+            return StoreReals(f, kind, p, reals, 1, error);
         case FieldKind::String:
             if (!v.is_string()) return false;
             *static_cast<std::string*>(p) = v.get<std::string>();
             return true;
         case FieldKind::Vector2:
-            if (!ReadFloats(v, fl, 2)) return false;
-            *static_cast<Vector2*>(p) = Vector2(fl[0], fl[1]);
-            return true;
+            return store({2});
         case FieldKind::Vector3:
-            if (!ReadFloats(v, fl, 3)) return false;
-            *static_cast<Vector3*>(p) = Vector3(fl[0], fl[1], fl[2]);
-            return true;
+            return store({3});
         case FieldKind::Vector4:
-            if (!ReadFloats(v, fl, 4)) return false;
-            *static_cast<Vector4*>(p) = Vector4(fl[0], fl[1], fl[2], fl[3]);
-            return true;
+            return store({4});
         case FieldKind::Quaternion:
-            if (ReadFloats(v, fl, 3))
-                *static_cast<Quaternion*>(p) = Quat::Euler(fl[0], fl[1], fl[2]);
-            else if (ReadFloats(v, fl, 4))
-                *static_cast<Quaternion*>(p) = Quat::Make(fl[0], fl[1], fl[2], fl[3]);
-            else
-                return false;
-            return true;
+            return store({3, 4});
         case FieldKind::Color: {
+            if (!v.is_string()) return store({4, 3});
             Color c;
-            if (!ReadColor(v, c)) return false;
+            if (!ReadHexColor(v, c)) return false;
             *static_cast<Color*>(p) = c;
             return true;
         }
         case FieldKind::Rect:
-            if (!ReadFloats(v, fl, 4)) return false;
-            *static_cast<Rect*>(p) = Rect(fl[0], fl[1], fl[2], fl[3]);
-            return true;
+            return store({4});
         case FieldKind::GameObjectRef:
         case FieldKind::ComponentRef:
             if (v.is_null()) {
@@ -341,13 +331,38 @@ bool Loader::SetValue(Component& owner, const FieldInfo& f, FieldKind kind, void
                 return false;
             refs_.push_back({Ref<Component>(&owner), &f, p, v, where});
             return true;
+        case FieldKind::Record: {
+            if (!v.is_object()) return false;
+            for (auto it = v.begin(); it != v.end(); ++it) {
+                const std::string memberWhere = where + ", '" + it.key() + "'";
+                const FieldInfo*  m           = nullptr;
+                for (const FieldInfo& candidate : f.members)
+                    if (candidate.name == it.key()) m = &candidate;
+                if (!m) {
+                    Error(memberWhere, "no such field in the record");
+                    continue;
+                }
+                std::string memberError;
+                if (!SetValue(owner, *m, m->kind, m->memberAddress(p), it.value(), memberWhere,
+                              memberError))
+                    Error(memberWhere, memberError.empty()
+                                           ? std::string("expected a ") + FieldKindName(m->kind)
+                                           : it.value().dump() + " " + memberError);
+            }
+            return true;
+        }
         case FieldKind::List: {
             if (!v.is_array()) return false;
             f.listResize(p, v.size());
             for (size_t i = 0; i < v.size(); ++i) {
-                if (!SetValue(owner, f, f.elementKind, f.listElement(p, i), v[i], where)) {
-                    Error(where, "element " + std::to_string(i) + " must be a " +
-                                     FieldKindName(f.elementKind));
+                std::string elementError;
+                if (!SetValue(owner, f, f.elementKind, f.listElement(p, i), v[i], where,
+                              elementError)) {
+                    Error(where,
+                          "element " + std::to_string(i) +
+                              (elementError.empty()
+                                   ? std::string(" must be a ") + FieldKindName(f.elementKind)
+                                   : ": " + v[i].dump() + " " + elementError));
                 }
             }
             return true;
@@ -368,8 +383,10 @@ void Loader::SetFields(Component& c, const json& fields, const std::string& wher
             Error(fieldWhere, std::string("no such field on ") + c.TypeName());
             continue;
         }
-        if (!SetValue(c, *f, f->kind, f->address(c), it.value(), fieldWhere)) {
-            Error(fieldWhere, std::string("expected a ") + FieldKindName(f->kind));
+        std::string error;
+        if (!SetValue(c, *f, f->kind, f->address(c), it.value(), fieldWhere, error)) {
+            Error(fieldWhere, error.empty() ? std::string("expected a ") + FieldKindName(f->kind)
+                                            : it.value().dump() + " " + error);
         }
     }
 }

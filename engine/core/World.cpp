@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
+#include "engine/core/Fields.h"
 
 namespace engine::detail {
 
@@ -274,18 +275,8 @@ void ReleaseDeadRefs(Component& c) {
         Object* o = f.readRef(p);
         if (o && o->IsDestroyed()) f.assignRef(p, nullptr);
     };
-    for (const TypeInfo* t = &c.Type(); t; t = t->base) {
-        for (const FieldInfo& f : t->fields) {
-            if (f.kind == FieldKind::GameObjectRef || f.kind == FieldKind::ComponentRef) {
-                dead(f, f.address(c));
-            } else if (f.kind == FieldKind::List && (f.elementKind == FieldKind::GameObjectRef ||
-                                                     f.elementKind == FieldKind::ComponentRef)) {
-                void* list = f.address(c);
-                for (size_t i = 0, n = f.listSize(list); i < n; ++i)
-                    dead(f, f.listElement(list, i));
-            }
-        }
-    }
+    for (const TypeInfo* t = &c.Type(); t; t = t->base)
+        for (const FieldInfo& f : t->fields) ForEachRef(f, f.address(c), dead);
 }
 
 void World::DestroyComponent(Component& c) {
