@@ -55,8 +55,7 @@ struct MissionHud {
         PlayerPrefs::SetInt("minimap", 1);
         GameObject::Create("Managers")->AddComponent<GameStatisticsManager>();
 
-        auto controller                  = GameObject::Create("GameController")
-                              ->AddComponent<GameController>();
+        auto controller = GameObject::Create("GameController")->AddComponent<GameController>();
         controller->missionBegun         = true;
         GameController::enemiesShouldDie = 1000;  // the mission goes on
         Ref<GameObject> player           = GameObject::Create("Player");
