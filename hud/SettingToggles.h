@@ -9,7 +9,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 
-// Shared by the two toggles: a raw image showing the switch and an audio source for the click.
+// Both toggles need a raw image on their object for the picture and an audio source for the
+// click; without either they log once and stay idle.
+
+// The music switch; it also shows or hides the background-music player's object.
 class musicController : public Behaviour {
     COMPONENT(musicController, Behaviour)
   public:
@@ -29,6 +32,7 @@ class musicController : public Behaviour {
     bool ready_ = false;  // its raw image and audio source are there
 };
 
+// The minimap switch, read by the radar and the in-mission screens.
 class MiniMapController : public Behaviour {
     COMPONENT(MiniMapController, Behaviour)
   public:

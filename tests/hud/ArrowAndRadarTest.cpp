@@ -88,6 +88,20 @@ TEST_F(ArrowTest, AMissingTargetOrPlayerIsAnErrorAndTheArrowStaysOff) {
     }
 }
 
+TEST_F(ArrowTest, WithoutItsArrowTheIndicatorIsLoggedOnceAndStaysStill) {
+    LogCapture        log;
+    Ref<GameObject>   go   = Inactive("Bare");
+    Ref<GPSIndicator> bare = go->AddComponent<GPSIndicator>();
+    bare->player           = playerObj->transform();
+    go->SetActive(true);
+    Engine::Step();
+    targetObj->transform()->SetPosition(Vector3(5, 0, 0));
+    bare->EnableGPSIndicator(targetObj->transform());
+    Frames(3);
+    EXPECT_EQ(log.Count("the arrow is not set"), 1);
+    EXPECT_NEAR(Mathf::DeltaAngle(go->transform()->eulerAngles().z, 0), 0, 1e-4f);
+}
+
 TEST_F(ArrowTest, TheArrowGoesOffWithItsTarget) {
     EXPECT_FALSE(arrow->activeSelf()) << "hidden on its first frame";
     indicator->EnableGPSIndicator(targetObj->transform());
