@@ -9,7 +9,10 @@ Ironsights::~Ironsights()                 = default;
 
 REGISTER_COMPONENT(Ironsights) {
     using I = Ironsights;
-    type.Field("zoomMode", &I::zoomMode)
+    type.Field("WeaponBehaviorComponent", &I::WeaponBehaviorComponent)
+        .Field("gunObj", &I::gunObj)
+        .Field("gun", &I::gun)
+        .Field("zoomMode", &I::zoomMode)
         .Field("sprintStrafeRoll", &I::sprintStrafeRoll)
         .Field("walkStrafeRoll", &I::walkStrafeRoll)
         .Field("cameraIdleBob", &I::cameraIdleBob)

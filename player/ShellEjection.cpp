@@ -7,4 +7,9 @@ ShellEjection::ShellEjection()                     = default;
 ShellEjection::ShellEjection(const ShellEjection&) = default;
 ShellEjection::~ShellEjection()                    = default;
 
-REGISTER_COMPONENT(ShellEjection) {}
+REGISTER_COMPONENT(ShellEjection) {
+    type.Field("FPSPlayerComponent", &ShellEjection::FPSPlayerComponent)
+        .Field("playerObj", &ShellEjection::playerObj)
+        .Field("gunObj", &ShellEjection::gunObj)
+        .Field("lerpShell", &ShellEjection::lerpShell);
+}
