@@ -132,11 +132,17 @@ void PlayerWeapons::PrepareHands() {
 }
 
 void PlayerWeapons::TakeLoadout() {
-    auto& game                     = GameState::GetInstance();
-    firstWeapon                    = static_cast<int>(game.primaryWeapon);
-    backupWeapon                   = static_cast<int>(game.secondaryWeapon);
+    auto& game   = GameState::GetInstance();
+    firstWeapon  = static_cast<int>(game.primaryWeapon);
+    backupWeapon = static_cast<int>(game.secondaryWeapon);
+    // The primary is the weapon the rig shows until a selection replaces it (a refused start
+    // selection, as in mission 34, leaves it in hand).
     CurrentWeaponBehaviorComponent = Slot(firstWeapon);
-    if (CurrentWeaponBehaviorComponent) CurrentWeaponBehaviorComponent->haveWeapon = true;
+    if (CurrentWeaponBehaviorComponent) {
+        CurrentWeaponBehaviorComponent->haveWeapon = true;
+        CurrentWeaponBehaviorComponent->gameObject()->SetActive(true);
+        currentWeapon = firstWeapon;
+    }
     game.currentWeapon = game.primaryWeapon;
     if (auto secondary = Slot(backupWeapon)) secondary->haveWeapon = true;
 }
@@ -256,8 +262,10 @@ void PlayerWeapons::ChangeGoggles() {
 }
 
 void PlayerWeapons::ReadGrenadeInput() {
-    const bool pressed =
-        (InputComponent && InputComponent->grenadePress) || Input::GetKeyUp(KeyCode::G);
+    const bool held    = InputComponent && InputComponent->grenadePress;
+    const bool newHold = held && !grenadeHeld_;
+    grenadeHeld_       = held;
+    const bool pressed = held || Input::GetKeyUp(KeyCode::G);
     if (!pressed) return;
     auto&      game   = GameState::GetInstance();
     const bool zoomed = FPSPlayerComponent && FPSPlayerComponent->zoomed;
@@ -268,6 +276,8 @@ void PlayerWeapons::ReadGrenadeInput() {
         throwGrenade = true;
         return;
     }
+    // Once per press: the button stays held for several frames.
+    if (held && !newHold) return;
     if (player::SoundFxOn()) PlayAt(fullSound, transform()->position());
     if (grenadeEmptyNotifier)
         if (auto banner = grenadeEmptyNotifier->GetComponent<PowerUpNotifier>())

@@ -154,4 +154,6 @@ class PlayerWeapons : public Behaviour {
     int  SlotCount() const { return static_cast<int>(weaponOrder.size()); }
     bool WalkerHidesWeapon() const;
     void PlayAt(const std::string& clip, Vector3 position) const;
+
+    bool grenadeHeld_ = false;  // the grenade button was held last frame
 };
