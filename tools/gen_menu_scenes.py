@@ -4,8 +4,8 @@
     python3 tools/gen_menu_scenes.py
 
 Outputs (committed): resources/Scenes/SplashScene.json, resources/Scenes/Menu 1.json,
-resources/Prefabs/MissionRow.json, resources/Animators/MenuHighlight.json and
-resources/Animators/CrossPromotion.json. The screen is 1280 x 720 canvas units; elements are
+resources/Prefabs/MissionRow.json, resources/Prefabs/SingleAchievement.json,
+resources/Animators/MenuHighlight.json and resources/Animators/CrossPromotion.json. The screen is 1280 x 720 canvas units; elements are
 anchored at the centre of their parent unless they fill it.
 """
 
@@ -37,9 +37,15 @@ class Doc:
             return [self.finish(v) for v in value]
         return value
 
+    def ids_from(self, start, end):
+        """Objects made inside `with doc.ids_from(a, b):` take ids a..b-1 and leave the running
+        sequence alone, so a part kept in its own range does not renumber the rest."""
+        return IdRange(self, start, end)
+
     def node(self, name, components=(), children=(), key=None, active=True, tag=None):
         oid = self.next
         self.next += 1
+        assert oid < getattr(self, "limit", oid + 1), f"{name}: id range full"
         if key:
             assert key not in self.ids, key
             self.ids[key] = oid
@@ -53,6 +59,24 @@ class Doc:
         if children:
             o["children"] = list(children)
         return o
+
+
+class IdRange:
+    def __init__(self, doc, start, end):
+        self.doc, self.start, self.end = doc, start, end
+
+    def __enter__(self):
+        self.saved = (self.doc.next, getattr(self.doc, "limit", None))
+        self.doc.next, self.doc.limit = self.start, self.end
+        return self
+
+    def __exit__(self, *exc):
+        self.doc.next, limit = self.saved
+        if limit is None:
+            del self.doc.limit
+        else:
+            self.doc.limit = limit
+        return False
 
 
 def comp(type_, **fields):
@@ -374,6 +398,167 @@ def debug_panel(m):
                    children=buttons + [field])
 
 
+# Id ranges of the rewards screens in "Menu 1", apart from the running sequence.
+DAILY_BONUS_IDS = (2900, 3100)
+ACHIEVEMENTS_IDS = (3100, 3150)
+REWARD_POPUP_IDS = (3150, 3160)
+MENU_CAMERA_IDS = (3160, 3170)
+
+# The reward of each day, as the tile names it (the daily bonus pays it).
+DAILY_REWARDS = ["5 Medals", "2 Grenades", "3 Armor", "10 Medals", "FNP-90", "12 Medals",
+                 "15 Medals", "20 Medals", "25 Medals", "Uzi-CO2"]
+DAILY_TILE_WIDTH, DAILY_TILE_GAP = 300, 24  # one tile and its gap: 324 units of the row
+
+
+def daily_tile(m, i):
+    d = m.d
+    tile = d.node(f"Day{i + 1}", [
+        rect(size=(DAILY_TILE_WIDTH, 280)), comp("Image", color=[0.15, 0.15, 0.15, 1]),
+        comp("CanvasGroup", alpha=0.35)], [
+        m.image("Glow", size=(DAILY_TILE_WIDTH + 20, 300), key=f"dailyGlow{i}", active=False,
+                sprite="Menu/BonusGlow", raycast=False),
+        m.text("Day", f"Day {i + 1}", (0, 100), (260, 40), font=26),
+        m.image("Picture", (0, 10), (160, 120), sprite=f"Menu/Bonus{i + 1}", raycast=False),
+        m.text("Reward", DAILY_REWARDS[i], (0, -90), (260, 40), font=22),
+        m.image("Tick", (100, 100), (60, 60), key=f"dailyTick{i}", active=False,
+                sprite="Menu/Tick", raycast=False),
+        m.panel("PopUp", key=f"dailyPopUp{i}", active=False, size=(DAILY_TILE_WIDTH, 280),
+                children=[m.text("Text", "+ " + DAILY_REWARDS[i], size=(280, 60), font=28)]),
+    ], key=f"dailyTile{i}")
+    tile["components"].append(comp("DailyBonus", content=d.ref(f"dailyTile{i}"),
+                                   glow=d.ref(f"dailyGlow{i}"), claimedTick=d.ref(f"dailyTick{i}"),
+                                   popUp=d.ref(f"dailyPopUp{i}"), _claimState=2))
+    return tile
+
+
+def daily_bonus(m):
+    """The ten-day calendar over the main menu, its claim popup and the manager that opens it."""
+    d = m.d
+    with d.ids_from(*DAILY_BONUS_IDS):
+        row = d.node("TileRow", [
+            comp("RectTransform", anchorMin=[0, 0.5], anchorMax=[0, 0.5], pivot=[0, 0.5],
+                 sizeDelta=[DAILY_TILE_GAP + 10 * (DAILY_TILE_WIDTH + DAILY_TILE_GAP), 300]),
+            comp("HorizontalLayoutGroup", padding=[DAILY_TILE_GAP, 0, 10, 0],
+                 spacing=DAILY_TILE_GAP, childForceExpandWidth=False,
+                 childForceExpandHeight=False)], [daily_tile(m, i) for i in range(10)],
+            key="dailyTileRow")
+        tiles = d.node("Tiles", [rect((0, 30), (1200, 320)), comp("Image", color=[0, 0, 0, 0.3]),
+                                 {"type": "ScrollRect", "enabled": False,
+                                  "fields": {"content": d.ref("dailyTileRow"),
+                                             "vertical": False}}], [row], key="dailyScroller")
+        rewards = [m.image(name, (-250 + 100 * k, -170), (80, 80), key=key,
+                           sprite=f"Menu/{name}", raycast=False)
+                   for k, (name, key) in enumerate([("Bonus1", "dailyBonus1"),
+                                                    ("Bonus2", "dailyBonus2"),
+                                                    ("Bonus3", "dailyBonus3"),
+                                                    ("Grenade", "dailyGrenade"),
+                                                    ("Medal", "dailyMedal"),
+                                                    ("Armor", "dailyArmor")])]
+        calendar = m.panel("DailyBonusMenu", key="dailyBonusMenu", active=False, children=[
+            m.text("Title", "DAILY BONUS", (0, 300), (600, 50), font=34),
+            tiles] + rewards + [
+            m.button("Claim", "Claim", "dailyBonus", "DailyBonusManager.ClaimBonus",
+                     pos=(0, -270), size=(260, 70)),
+            m.button("Close", "Close", "dailyBonus", "DailyBonusManager.CloseDailyBonus",
+                     pos=(560, 310), size=(140, 60))])
+        popup = dialog(m, "DailyBonusPopup", "dailyBonusPopup", "Bonus claimed!", [
+            m.text("Text", "Come back tomorrow for the next day", (0, 0), (600, 50))])
+        holder = m.panel("DailyBonus", key="dailyBonus", image=False,
+                         children=[calendar, popup])
+    holder["components"].append(comp(
+        "DailyBonusManager", showTimer=2.0,
+        _dailyBonuses=[d.ref(f"dailyTile{i}") for i in range(10)],
+        DailyBonusMenu=d.ref("dailyBonusMenu"), PopupView=d.ref("dailyBonusPopup"),
+        scroller=d.ref("dailyScroller"), content=d.ref("dailyTileRow"),
+        ClaimClip="Sounds/BonusClaim", bonus1=d.ref("dailyBonus1"), bonus2=d.ref("dailyBonus2"),
+        bonus3=d.ref("dailyBonus3"), grenade=d.ref("dailyGrenade"), medal=d.ref("dailyMedal"),
+        armor=d.ref("dailyArmor")))
+    return holder
+
+
+def achievements_panel(m):
+    """The achievements screen: the balances and the list the screen fills from the table."""
+    d = m.d
+    title = m.text("Title", "ACHIEVEMENTS", (0, 320), (400, 50), font=32)
+    back = m.button("Back", "Back", "achievements", "AchievementsUI.Back", pos=(-560, 310),
+                    size=(140, 60))
+    with d.ids_from(*ACHIEVEMENTS_IDS):
+        labels = [m.image("MedalIcon", (330, 320), (40, 40), sprite="Menu/Medal", raycast=False),
+                  m.text("Medals", "0", (420, 320), (120, 40), key="achievementsMedals"),
+                  m.image("CashIcon", (490, 320), (40, 40), sprite="Menu/Cash", raycast=False),
+                  m.text("Cash", "0", (580, 320), (120, 40), key="achievementsCash")]
+        content = d.node("Content", [
+            comp("RectTransform", anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1],
+                 sizeDelta=[0, 0]),
+            comp("VerticalLayoutGroup", padding=[20, 20, 6, 6], spacing=9,
+                 childForceExpandWidth=False, childForceExpandHeight=False)],
+            key="achievementsContent")
+        listing = d.node("List", [rect((0, -40), (1100, 560)),
+                                  comp("Image", color=[0, 0, 0, 0.2]),
+                                  comp("ScrollRect", content=d.ref("achievementsContent"),
+                                       horizontal=False)], [content])
+    panel = m.panel("AchievementsPanel", key="achievements", active=False,
+                    extra=[comp("AchievementsUI", scrollContent=d.ref("achievementsContent"),
+                                medals=d.ref("achievementsMedals"),
+                                cash=d.ref("achievementsCash"))],
+                    children=[title, back] + labels + [listing])
+    return panel
+
+
+def reward_popup(m):
+    """The reward popup and the medal-claim animation of the achievements list."""
+    d = m.d
+    popup = dialog(m, "Popup", "adRewardPopup", "Reward", [
+        m.button("OK", "OK", "rewardPopupHolder", "AdRewardPopup.HidePopup", pos=(0, -140))])
+    with d.ids_from(*REWARD_POPUP_IDS):
+        claim = m.image("ClaimAnimation", (-500, 320), (120, 120), key="claimAnimation",
+                        sprite="Menu/MedalFlyAway", active=False, raycast=False)
+    holder = m.panel("RewardPopup", image=False, key="rewardPopupHolder",
+                     extra=[comp("AdRewardPopup", popUp=d.ref("adRewardPopup"))],
+                     children=[popup, claim])
+    holder["components"][-1]["fields"].update(rewardSound="Sounds/Reward",
+                                              claimAnimatorObject=d.ref("claimAnimation"))
+    holder["components"].append(comp("AudioSource", playOnAwake=False))
+    return holder
+
+
+def menu_camera(d):
+    """The menu's main camera; the daily bonus raises its depth while the calendar is open."""
+    with d.ids_from(*MENU_CAMERA_IDS):
+        return d.node("Main Camera", [comp("Camera", depth=1)], tag="MainCamera")
+
+
+def single_achievement():
+    """The row template of the achievements screen."""
+    d = Doc()
+    m = Menu(d)
+    row = d.node("SingleAchievement", [rect(size=(1060, 124)),
+                                       comp("Image", color=[0.15, 0.15, 0.15, 1])], [
+        m.text("Description", "", (-220, 20), (560, 50), key="description", font=24),
+        m.image("ProgressBackground", (-220, -30), (560, 24), key="bgProgress", raycast=False,
+                children=[m.image("Progress", size=(560, 24), key="progress",
+                                  sprite="Menu/ProgressBar", filled=True, fill=0,
+                                  raycast=False)]),
+        m.text("Percentage", "0 %", (150, -30), (120, 30), key="progressText", font=20),
+        m.image("RewardIcon", (250, 0), (40, 40), sprite="Menu/Medal", raycast=False),
+        m.text("Reward", "", (320, 0), (100, 40), key="rewardValue", font=26),
+        m.button("Claim", "Claim", "row", "IndividualAchievement.ClaimReward", pos=(450, 0),
+                 size=(160, 60), key="claimButton", active=False),
+        m.image("Completed", (450, 0), (160, 60), key="completedButton", active=False,
+                raycast=False, children=[m.text("Text", "Completed", size=(160, 60), font=20)]),
+        m.image("Tick", (340, 0), (50, 50), key="tickMark", sprite="Menu/Tick", active=False,
+                raycast=False),
+    ], key="row")
+    row["components"].append(comp(
+        "IndividualAchievement", rewardValue=d.ref("rewardValue"),
+        description=d.ref("description"), progressText=d.ref("progressText"),
+        tickMark=d.ref("tickMark"), completedButton=d.ref("completedButton"),
+        claimButton=d.ref("claimButton"), bgProgress=d.ref("bgProgress"),
+        progress=d.ref("progress")))
+    m.resolve()
+    return d.finish({"objects": [row]})
+
+
 def menu_scene():
     d = Doc()
     m = Menu(d)
@@ -423,11 +608,7 @@ def menu_scene():
             m.text("Medals", "0", (0, -110), key="statsMedals"),
             m.button("Back", "Back", "gui", "GUIManager.BackFromStatsGui", pos=(-560, 310),
                      size=(140, 60))]),
-        m.panel("AchievementsPanel", key="achievements", active=False,
-                extra=[comp("AchievementsUI")], children=[
-                    m.text("Title", "ACHIEVEMENTS", (0, 320), (400, 50), font=32),
-                    m.button("Back", "Back", "achievements", "AchievementsUI.Back",
-                             pos=(-560, 310), size=(140, 60))]),
+        achievements_panel(m),
         m.panel("LeaderboardPanel", key="leaderBoardMenu", active=False,
                 children=[m.text("Title", "LEADERBOARD", (0, 320), (400, 50), font=32),
                           m.button("Back", "Back", "gui", "GUIManager.LeaderBoardBack",
@@ -454,11 +635,8 @@ def menu_scene():
             m.button("Achievements", "Achievements", "gui", "GUIManager.GPGSShowAchievements",
                      pos=(130, 0)),
             m.button("Close", "Close", "gui", "GUIManager.HideGPGSDialogue", pos=(0, -140))]),
-        m.panel("RewardPopup", image=False, key="rewardPopupHolder",
-                extra=[comp("AdRewardPopup", popUp=d.ref("adRewardPopup"))], children=[
-                    dialog(m, "Popup", "adRewardPopup", "Reward", [
-                        m.button("OK", "OK", "rewardPopupHolder", "AdRewardPopup.HidePopup",
-                                 pos=(0, -140))])]),
+        daily_bonus(m),
+        reward_popup(m),
         dialog(m, "RatePopup", "ratePopup", "Like the game?", [
             m.button("Rate", "Rate", "gui", "GUIManager.Rate", pos=(-130, -120)),
             m.button("Later", "Later", "rateScript", "RateScript.Later", pos=(130, -120))]),
@@ -562,6 +740,7 @@ def menu_scene():
         d.node("GooglePlayServicesManager", [comp("GooglePlayServicesManager")]),
         rate, leaderboard_service, tournament, tickets, gui, levels,
         d.node("MapWorld", key="mapWorld", active=False),
+        menu_camera(d),
         canvas,
     ]
     m.resolve()
@@ -596,6 +775,7 @@ def write(path, doc):
 
 def main():
     write("Prefabs/MissionRow.json", mission_row())
+    write("Prefabs/SingleAchievement.json", single_achievement())
     write("Scenes/SplashScene.json", splash_scene())
     write("Scenes/Menu 1.json", menu_scene())
     write("Animators/MenuHighlight.json", HIGHLIGHT)

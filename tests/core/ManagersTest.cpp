@@ -18,7 +18,10 @@ class ManagersTest : public ProgressionTest {
     void SetUp() override {
         ProgressionTest::SetUp();
         UseOwnResources();
-        CopyShipped("Prefabs/PersistentManagers.json");
+        for (const char* prefab :
+             {"PersistentManagers", "ServerManager", "RatequillPrefab", "AdmobAdsController",
+              "GoogleMobileAdsController", "AndroidAppReview"})
+            CopyShipped(std::string("Prefabs/") + prefab + ".json");
         const std::string startup =
             R"({"name": "Startup", "components": [{"type": "ManagersDontDestroyOnLoad",
                  "fields": {"managers": {"prefab": "Prefabs/PersistentManagers"}}}]})";
