@@ -70,7 +70,7 @@ Routine PlayerWeapons::SelectWeapon(int n) {
             if (auto mesh = old->weaponMesh->GetComponent<Animation>())
                 if (auto* neutral = mesh->FindState("Neutral")) {
                     neutral->speed = 1.5f;
-                    mesh->CrossFade("Neutral");
+                    mesh->Play("Neutral");
                     old->bulletsReloaded = 0;
                 }
         if (old->gameObject()->activeInHierarchy()) old->StopCoroutine("Reload");

@@ -1,6 +1,7 @@
 // The weapon in hand at the mission start and the switch lock, the switch button's cycle, the
 // selections of a scene's first two seconds, refused selections and the drop at death.
 
+#include "engine/base/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Image.h"
@@ -28,6 +29,33 @@ class WeaponSwitchTest : public WeaponsTest {
         RunGameTime(1);
     }
 };
+
+// The shipped rig: a slot per gun numbered by its place, the knife owned, the two hands slots.
+TEST_F(WeaponSwitchTest, TheRigHoldsASlotPerGun) {
+    LogCapture log;
+    BuildWith({});
+    Frames(2);
+    for (const auto& line : log.Lines()) {
+        // The bare mission scene's own complaints are the controller's.
+        const bool scene = line.text.starts_with("GameController") ||
+                           line.text.starts_with("INVALID CURRENT LEVEL");
+        if (line.level != LogLevel::Info && !scene) ADD_FAILURE() << line.text;
+    }
+    ASSERT_EQ(holder->weaponOrder.size(), 21u);
+    for (int i = 0; i <= static_cast<int>(Gun::M1911S); ++i) {
+        SCOPED_TRACE(i);
+        auto weapon = holder->Slot(i);
+        ASSERT_TRUE(weapon);
+        EXPECT_EQ(weapon->weaponNumber, i);
+        EXPECT_EQ(weapon->isGrenade,
+                  i == PlayerWeapons::kGoggleSlot || i == PlayerWeapons::kGrenadeSlot);
+    }
+    EXPECT_TRUE(Slot(Gun::Unarmed)->unarmed);
+    EXPECT_TRUE(Slot(Gun::Knife)->haveWeapon);
+    EXPECT_TRUE(Slot(Gun::Knife)->Melee());
+    EXPECT_EQ(holder->weaponCamera->name, "Weapon Camera");
+    EXPECT_TRUE(holder->grenadeEmptyNotifier) << "the canvas's banner tagged GrenadeUp";
+}
 
 TEST_F(WeaponSwitchTest, EachMissionStartsWithItsWeaponAndSwitchLock) {
     struct Case {
