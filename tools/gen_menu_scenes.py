@@ -5,8 +5,10 @@
 
 Outputs (committed): resources/Scenes/SplashScene.json, resources/Scenes/Menu 1.json,
 resources/Prefabs/MissionRow.json, resources/Prefabs/SingleAchievement.json,
-resources/Animators/MenuHighlight.json and resources/Animators/CrossPromotion.json. The screen is 1280 x 720 canvas units; elements are
-anchored at the centre of their parent unless they fill it.
+resources/Animators/MenuHighlight.json, resources/Animators/CrossPromotion.json, and the shop's
+cell templates resources/Prefabs/ShopGunCell.json and ShopItemCell.json with its animators
+resources/Animators/ShopHighlight.json and ShopGlow.json. The screen is 1280 x 720 canvas units;
+elements are anchored at the centre of their parent unless they fill it.
 """
 
 import json
@@ -559,6 +561,293 @@ def single_achievement():
     return d.finish({"objects": [row]})
 
 
+# --- The weapon shop: its panel in "Menu 1", its two cell templates and its two animators. The
+# shop's objects take ids from a range of their own, so the menu's other ids stay where they are.
+
+SHOP_IDS = {"contents": (2000, 2200), "buy": (2200, 2210), "upgrade": (2210, 2260),
+            "short": (2260, 2300)}
+SHOP_PIPS = 5  # level pips of the preview
+SHOP_STATS = [("Damage", "damage"), ("Range", "range"), ("Accuracy", "accuracy")]
+
+
+def shop_bar(m, name, key, pos, size=(300, 18), fill=1.0):
+    return m.image(name, pos, size, key=key, sprite="Shop/Bar", filled=True, fill=fill,
+                   raycast=False)
+
+
+def shop_icon(m, name, key, pos, sprite, size=(32, 32)):
+    return m.image(name, pos, size, key=key, sprite=sprite, raycast=False)
+
+
+def shop_preview(m):
+    d = m.d
+    stats = [m.text("Heading", "STATS", (0, 80), (440, 30), font=22)]
+    for i, (label, key) in enumerate(SHOP_STATS):
+        y = 30 - 50 * i
+        stats += [m.text(label, label, (-160, y), (120, 30), font=18),
+                  shop_bar(m, f"{label}Bar", f"shop{label}Bar", (60, y))]
+    buy = d.node("BuyButton", [rect((0, 0), (220, 60)), comp("Image", color=[0.8, 0.5, 0.1, 1]),
+                               comp("Button"),
+                               {"type": "Animator", "enabled": False,
+                                "fields": {"runtimeAnimatorController": "ShopHighlight"}}], [
+        m.text("BuyText", "Buy", size=(220, 60), key="shopBuyText", font=24),
+        m.text("UpgradeText", "Upgrade", size=(220, 60), key="shopUpgradeText", font=24,
+               active=False)], key="shopBuyButton")
+    m.calls.append((buy["components"][2], "gui", "ShopManagerNew.ConfirmPurchasePopup", ""))
+    upgrade_item = m.button("GAUpgradeButton", "Upgrade", "gui",
+                            "ShopManagerNew.ConfirmGrenadeUpgrade", pos=(0, -80),
+                            size=(300, 56), key="shopGAUpgradeButton", active=False, children=[
+                                m.text("GAPrice", "0", (70, 0), (80, 40), key="shopGAPrice",
+                                       font=20),
+                                shop_icon(m, "GACashIcon", "shopGACash", (125, 0), "Shop/Cash"),
+                                shop_icon(m, "GAMedalIcon", "shopGAMedal", (125, 0),
+                                          "Shop/Medal")])
+    upgrade_item["children"][0]["components"][0]["fields"]["anchoredPosition"] = [-50, 0]
+
+    def equip(name, label, method, x, key):
+        b = d.node(name, [rect((x, -80), (200, 56)), comp("Image", sprite="Shop/Unselected"),
+                          comp("Button")],
+                   [m.text("Text", label, size=(200, 56), key=key, font=22)])
+        m.calls.append((b["components"][2], "gui", f"ShopManagerNew.{method}", ""))
+        return b
+
+    glow = m.image("GunGlow", (0, 0), (440, 220), key="shopGunGlow", active=False,
+                   raycast=False, children=[
+                       d.node("UpgradeParticles", [rect(size=(440, 220)),
+                                                   comp("ParticleSystem", playOnAwake=True)],
+                              key="shopUpgradeParticles", active=False)])
+    glow["components"].append(comp("Animator", runtimeAnimatorController="ShopGlow"))
+    return m.panel("PreviewArea", key="shopPreviewArea", image=False, children=[
+        m.image("GunPicture", (-300, 150), (420, 210), key="shopGunImage", raycast=False,
+                children=[glow]),
+        m.text("GunName", "", (-300, 25), (420, 40), key="shopGunName", font=28),
+        m.panel("PriceGroup", image=False, pos=(-300, -20), size=(240, 40), children=[
+            m.text("GunPrice", "0", (-30, 0), (140, 40), key="shopGunPrice", font=24),
+            shop_icon(m, "CashIcon", "shopCash", (70, 0), "Shop/Cash"),
+            shop_icon(m, "MedalIcon", "shopMedal", (70, 0), "Shop/Medal")]),
+        m.panel("LevelPips", image=False, pos=(-300, -60), size=(240, 20), children=[
+            m.image(f"Pip{k}", (-80 + 40 * k, 0), (30, 14), key=f"shopPip{k}",
+                    sprite="Shop/Pip", active=False, raycast=False) for k in range(SHOP_PIPS)]),
+        m.panel("StatsPanel", key="shopStatsPanel", pos=(250, 150), size=(460, 200),
+                children=stats),
+        m.panel("PreviewButtons", key="shopPreviewButtons", image=False, pos=(250, -10),
+                size=(460, 200), children=[
+                    buy, upgrade_item,
+                    equip("PrimaryButton", "Primary", "SelectPrimary", -110, "shopPrimaryText"),
+                    equip("SecondaryButton", "Secondary", "SelectSecondary", 110,
+                          "shopSecondaryText")]),
+    ])
+
+
+def shop_row(m):
+    d = m.d
+    content = d.node("ShopContent", [
+        comp("RectTransform", anchorMin=[0, 0], anchorMax=[0, 1], pivot=[0, 0.5],
+             sizeDelta=[0, 0]),
+        comp("HorizontalLayoutGroup", padding=[20, 20, 10, 10], spacing=1,
+             childForceExpandWidth=False, childForceExpandHeight=False)], key="shopContent")
+    return [
+        d.node("GunList", [rect((0, -230), (1080, 230)), comp("Image", color=[0, 0, 0, 0.3]),
+                           comp("ScrollRect", content=d.ref("shopContent"), vertical=False)],
+               [content]),
+        m.button("PreviousButton", "<", "gui", "ShopManagerNew.PreviousWeapon", pos=(-590, -230),
+                 size=(70, 120)),
+        m.button("NextButton", ">", "gui", "ShopManagerNew.NextWeapon", pos=(590, -230),
+                 size=(70, 120)),
+    ]
+
+
+def shop_balances(m):
+    items = [("Medals", "shopMedalLabel", "Shop/Medal"), ("Cash", "shopCashLabel", "Shop/Cash"),
+             ("Grenades", "shopGrenadeLabel", "Shop/Grenade"),
+             ("Armor", "shopArmorLabel", "Shop/Armor")]
+    return [m.panel(f"{name}Balance", image=False, pos=(200 + 125 * i, 320), size=(120, 40),
+                    children=[shop_icon(m, "Icon", None, (-40, 0), sprite),
+                              m.text("Label", "0", (15, 0), (80, 40), key=key, font=22)])
+            for i, (name, key, sprite) in enumerate(items)]
+
+
+def shop_tutorial(m):
+    arrows = [("ArrowGunCell0", "shopArrow0", (-500, -95)), ("ArrowBuy", "shopArrowBuy", (250, 40)),
+              ("ArrowGunCell1", "shopArrow1", (-339, -95))]
+    return [m.image(name, pos, (60, 60), key=key, sprite="Shop/Arrow", active=False,
+                    raycast=False) for name, key, pos in arrows] + [
+        m.text("FirstPreviewHint", "Tap the first gun to see it here", (-150, 120), (700, 60),
+               key="shopFirstPreviewHint", font=30, active=False)]
+
+
+def shop_upgrade_bars(m):
+    kids = []
+    for i, (label, key) in enumerate(SHOP_STATS):
+        y = 90 - 55 * i
+        kids += [m.text(label, label, (-230, y), (120, 30), font=18),
+                 shop_bar(m, f"{label}Upgrade", f"shop{label}PopUpgrade", (20, y)),
+                 shop_bar(m, f"{label}Now", f"shop{label}Pop", (20, y)),
+                 m.text(f"{label}Gain", "", (230, y), (80, 30), key=f"shop{label}Num", font=18)]
+    return kids
+
+
+def shop_ad_button(m, name, key, sprite, x):
+    return m.button(name, "0", "gui", "ShopManagerNew.ShowRewardedAdIfAvailable", pos=(x, -20),
+                    size=(260, 70), key=key, children=[
+                        shop_icon(m, "Icon", None, (90, 0), sprite),
+                        m.text("Caption", "Watch a video", (0, -50), (260, 30), font=16)])
+
+
+def shop_panel(m):
+    ids = lambda part: m.d.ids_from(*SHOP_IDS[part])  # noqa: E731
+    title = m.text("Title", "SHOP", (0, 320), (400, 50), font=32)
+    back = m.button("Back", "Back", "gui", "GUIManager.BackFromWeapons", pos=(-560, 310),
+                    size=(140, 60))
+    with ids("contents"):
+        contents = (shop_balances(m) + [shop_preview(m)] + shop_row(m) + shop_tutorial(m))
+    close = m.button("Close", "Close", "gui", "ShopManagerNew.VanishConfirmPurchase",
+                     pos=(0, -140))
+    with ids("buy"):
+        confirm = m.button("Confirm", "Buy", "gui", "ShopManagerNew.Purchase", pos=(0, -60))
+    buy = dialog(m, "WeaponBuyPopup", "weaponBuyPopup", "Buy this weapon?", [close, confirm])
+    close = m.button("Close", "Close", "gui", "ShopManagerNew.VanishConfirmUpgrade",
+                     pos=(0, -140))
+    with ids("upgrade"):
+        extra = shop_upgrade_bars(m) + [
+            m.button("Confirm", "Upgrade", "gui", "ShopManagerNew.Purchase", pos=(0, -75))]
+    upgrade = dialog(m, "WeaponUpgradePopup", "weaponUpgradePopup", "Upgrade this weapon?",
+                     [close] + extra)
+    with ids("short"):
+        extra = [shop_ad_button(m, "WatchAdCash", "shopAdCash", "Shop/Cash", 0),
+                 shop_ad_button(m, "WatchAdMedals", "shopAdMedals", "Shop/Medal", 0),
+                 m.button("Close", "Close", "gui", "ShopManagerNew.vanishNotEnough",
+                          pos=(0, -140))]
+    short = dialog(m, "NotEnoughMedals", "notEnoughMedals", "Not enough currency", extra)
+    return m.panel("ShopPanel", key="shopGui", active=False,
+                   children=[title, back] + contents + [buy, upgrade, short])
+
+
+def shop_fields(d):
+    r = d.ref
+    empty = None
+    fields = {
+        "shopPanelObj": r("shopGui"),
+        "ScrollItem": {"prefab": "Prefabs/ShopGunCell"},
+        "GScrollItem": {"prefab": "Prefabs/ShopItemCell"},
+        "ScrollContent": r("shopContent"), "contentRect": r("shopContent"), "itemWidth": 0.1,
+        "grenadeImage": "Shop/Grenade", "armorImage": "Shop/Armor",
+        "grenadeGlow": "Shop/GrenadeGlow", "armorGlow": "Shop/ArmorGlow",
+        "gunImage": r("shopGunImage"), "gunGlow": r("shopGunGlow"), "gunName": r("shopGunName"),
+        "gunPrice": r("shopGunPrice"), "medalImage": r("shopMedal"), "cashImage": r("shopCash"),
+        "buyButton": r("shopBuyButton"), "buyText": r("shopBuyText"),
+        "upgradeText": r("shopUpgradeText"), "gAUpgradeButton": r("shopGAUpgradeButton"),
+        "gAPrice": r("shopGAPrice"), "gAmedalImage": r("shopGAMedal"),
+        "gAcashImage": r("shopGACash"),
+        "weaponLevelImages": [r(f"shopPip{k}") for k in range(SHOP_PIPS)],
+        "statsPanel": r("shopStatsPanel"), "upgradeParticles": r("shopUpgradeParticles"),
+        "primaryText": r("shopPrimaryText"), "secondaryText": r("shopSecondaryText"),
+        "selectedImage": "Shop/Selected", "unselectedImage": "Shop/Unselected",
+        "unselectedColor": [0.5, 0.5, 0.5, 1],
+        "confirmPurchase": r("weaponBuyPopup"), "confirmUpgrade": r("weaponUpgradePopup"),
+        "notEnoughMedals": r("notEnoughMedals"),
+        "adButtonImages": [r("shopAdCash"), r("shopAdMedals")],
+        "cashButtonsInPopup": [r("shopAdCash")], "medalButtonsInPopup": [r("shopAdMedals")],
+        "medalLabel": r("shopMedalLabel"), "cashLabel": r("shopCashLabel"),
+        "grenadeLabel": r("shopGrenadeLabel"), "armorLabel": r("shopArmorLabel"),
+        # Per walk-through state; entries 0 and 2 become gun cells 0 and 1 when the row is built.
+        "tutorialStateAnimators": [empty, r("shopBuyButton"), empty, r("shopBuyButton"), empty,
+                                   empty, empty],
+        "tutorialStateArrows": [r("shopArrow0"), r("shopArrowBuy"), r("shopArrow1"),
+                                r("shopArrowBuy"), empty, empty, empty],
+        "firstPreviewObjects": [r("shopPreviewArea")],
+        "firstPreviewObjectsToShow": [r("shopFirstPreviewHint")],
+    }
+    for stat, key in SHOP_STATS:
+        fields[f"{key}Slider"] = r(f"shop{stat}Bar")
+        fields[f"{key}SliderPop"] = r(f"shop{stat}Pop")
+        fields[f"{key}SliderPopUpgrade"] = r(f"shop{stat}PopUpgrade")
+        fields[f"{key}NumUpgrade"] = r(f"shop{stat}Num")
+    return fields
+
+
+def shop_gun_cell():
+    d = Doc()
+    m = Menu(d)
+    cell = d.node("ShopGunCell", [
+        rect(size=(160, 200)), comp("Image", color=[0.15, 0.15, 0.15, 1]), comp("Button"),
+        comp("WeaponScrollItem")], [
+        d.node("Picture", [rect((0, 35), (150, 80)), comp("Image", raycastTarget=False),
+                           {"type": "Animator", "enabled": False,
+                            "fields": {"runtimeAnimatorController": "ShopHighlight"}}],
+               key="picture"),
+        m.text("Name", "", (0, -20), (150, 30), key="name", font=18),
+        m.panel("PriceGroup", image=False, pos=(0, -60), size=(150, 30), children=[
+            m.text("Price", "", (-20, 0), (100, 30), key="price", font=18),
+            shop_icon(m, "CashIcon", "cash", (45, 0), "Shop/Cash", (26, 26)),
+            shop_icon(m, "MedalIcon", "medal", (45, 0), "Shop/Medal", (26, 26))]),
+        m.image("Lock", (0, 35), (56, 56), key="lock", sprite="Menu/Lock", raycast=False),
+        m.image("Badge", (0, 85), (140, 26), sprite="Shop/Badge", active=False, raycast=False,
+                children=[m.text("Text", "", size=(140, 26), key="badge", font=16)]),
+    ], key="cell")
+    cell["components"][3]["fields"] = {
+        "gunImage": d.ref("picture"), "gunName": d.ref("name"), "gunPrice": d.ref("price"),
+        "medalImage": d.ref("medal"), "cashImage": d.ref("cash"), "lockImage": d.ref("lock"),
+        "selectionText": d.ref("badge")}
+    return d.finish({"objects": [cell]})
+
+
+def shop_item_cell():
+    d = Doc()
+    m = Menu(d)
+    cell = d.node("ShopItemCell", [
+        rect(size=(160, 200)), comp("Image", color=[0.15, 0.15, 0.15, 1]), comp("Button"),
+        comp("GrenadeScrollItem")], [
+        m.image("Picture", (0, 35), (100, 80), key="picture", raycast=False),
+        m.text("Name", "", (0, -20), (150, 30), key="name", font=18),
+        m.text("Price", "", (-20, -60), (100, 30), key="price", font=18),
+        shop_icon(m, "CashIcon", "cash", (45, -60), "Shop/Cash", (26, 26)),
+        shop_icon(m, "MedalIcon", "medal", (45, -60), "Shop/Medal", (26, 26)),
+    ], key="cell")
+    cell["components"][3]["fields"] = {
+        "gunImage": d.ref("picture"), "gunName": d.ref("name"), "gunPrice": d.ref("price"),
+        "medalImage": d.ref("medal"), "cashImage": d.ref("cash")}
+    return d.finish({"objects": [cell]})
+
+
+SHOP_HIGHLIGHT = {"parameters": [],
+                  "layers": [{"states": [{"name": "Pulse", "length": 0.8, "loop": True}]}]}
+# The glow plays once after a purchase; leaving its state hides it again.
+SHOP_GLOW = {"parameters": [],
+             "layers": [{"states": [{"name": "Glow", "length": 1.0,
+                                     "behaviours": ["PreviewGlowAnimation"]},
+                                    {"name": "Faded", "loop": True}],
+                         "transitions": [{"from": "Glow", "to": "Faded", "hasExitTime": True,
+                                          "exitTime": 1, "duration": 0}]}]}
+
+
+NAME_ENTRY_IDS = (36000, 36100)  # the tournament login pages
+
+
+def tournament_login_pages(m):
+    """The tournament popup's pages that the name-entry login switches: loading, connection
+    error, and the login page whose name field the menu hands to the game-services object."""
+    d = m.d
+    with d.ids_from(*NAME_ENTRY_IDS):
+        return [
+            dialog(m, "TournamentLoading", "tournamentLoading", "Loading...", []),
+            dialog(m, "TournamentError", "tournamentError", "Connection error", []),
+            dialog(m, "TournamentLogin", "tournamentLogin", "Enter your name", [
+                d.node("TournamentNameField",
+                       [rect((0, 40), (400, 60)), comp("Image"), comp("InputField")],
+                       [m.text("Text", "", size=(400, 60))], key="tournamentName"),
+                m.button("Login", "Login", "gui", "GUIManager.LoginTournamentLeaderboard",
+                         pos=(0, -120))]),
+        ]
+
+
+def wire_name_entry_login(d, gui, tournament):
+    gui["components"][0]["fields"]["userName"] = d.ref("tournamentName")
+    tournament["components"][0]["fields"].update(
+        loadingPanel=d.ref("tournamentLoading"), errorPanel=d.ref("tournamentError"),
+        loginPanel=d.ref("tournamentLogin"))
+
+
 def menu_scene():
     d = Doc()
     m = Menu(d)
@@ -573,18 +862,7 @@ def menu_scene():
         m.panel("GunPanel", key="gunPanel", active=False, children=[
             m.button("Back", "Back", "gui", "GUIManager.BackFromWeapons", pos=(-560, 310),
                      size=(140, 60))]),
-        m.panel("ShopPanel", key="shopGui", active=False, children=[
-            m.text("Title", "SHOP", (0, 320), (400, 50), font=32),
-            m.button("Back", "Back", "gui", "GUIManager.BackFromWeapons", pos=(-560, 310),
-                     size=(140, 60)),
-            dialog(m, "WeaponBuyPopup", "weaponBuyPopup", "Buy this weapon?", [
-                m.button("Close", "Close", "gui", "ShopManagerNew.VanishConfirmPurchase",
-                         pos=(0, -140))]),
-            dialog(m, "WeaponUpgradePopup", "weaponUpgradePopup", "Upgrade this weapon?", [
-                m.button("Close", "Close", "gui", "ShopManagerNew.VanishConfirmUpgrade",
-                         pos=(0, -140))]),
-            dialog(m, "NotEnoughMedals", "notEnoughMedals", "Not enough currency", []),
-        ]),
+        shop_panel(m),
         settings_panel(m),
         m.panel("StatsPanel", key="statsGui", active=False, children=[
             m.text("Title", "STATISTICS", (0, 320), (400, 50), font=32),
@@ -645,7 +923,7 @@ def menu_scene():
                 children=[m.text("Title", "Choose your language", (0, 300), (600, 50), font=30)]
                 + [language_button(m, lang, i, "First") for i, lang in enumerate(LANGUAGES)]),
         debug_panel(m),
-    ]
+    ] + tournament_login_pages(m)
     canvas = d.node("MenuCanvas", [
         rect(fill=True), comp("Canvas"),
         comp("CanvasScaler", uiScaleMode=1, referenceResolution=[1280, 720],
@@ -689,10 +967,7 @@ def menu_scene():
         "debugMode": False, "debugPanels": [d.ref("debugPanel")],
         "playerDamageOn": d.ref("damageOn"), "playerDamageOff": d.ref("damageOff"),
         "additionalStars": d.ref("additionalStars")}
-    gui["components"][1]["fields"] = {
-        "shopPanelObj": d.ref("shopGui"), "confirmPurchase": d.ref("weaponBuyPopup"),
-        "confirmUpgrade": d.ref("weaponUpgradePopup"),
-        "notEnoughMedals": d.ref("notEnoughMedals")}
+    gui["components"][1]["fields"] = shop_fields(d)
     gui["components"][2]["fields"] = {"MainMenuItems": [d.ref(f"item{i}") for i in range(5)]}
 
     levels = d.node("LevelManager", [
@@ -724,6 +999,7 @@ def menu_scene():
     tournament["components"][0]["fields"] = {
         "tournamentPopup": d.ref("tournamentPopup"),
         "tournamentLeaderBoard": d.ref("tournamentLeaderBoard")}
+    wire_name_entry_login(d, gui, tournament)
     tickets = d.node("TicketsManager", [comp("TicketsManager")], [
         d.node("TicketsPanel", key="ticketsPanel", active=False,
                children=[d.node("WebView", key="webView", active=False)])])
@@ -780,6 +1056,10 @@ def main():
     write("Scenes/Menu 1.json", menu_scene())
     write("Animators/MenuHighlight.json", HIGHLIGHT)
     write("Animators/CrossPromotion.json", CROSS_PROMOTION)
+    write("Prefabs/ShopGunCell.json", shop_gun_cell())
+    write("Prefabs/ShopItemCell.json", shop_item_cell())
+    write("Animators/ShopHighlight.json", SHOP_HIGHLIGHT)
+    write("Animators/ShopGlow.json", SHOP_GLOW)
 
 
 if __name__ == "__main__":
