@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneLoader.h"
@@ -115,7 +116,11 @@ void BM_RoutineResume(benchmark::State& state) {
         w->StartCoroutine(w->Loop());
     }
     auto& scheduler = engine::detail::World::Get().scheduler;
-    for (auto _ : state) scheduler.ResumeTimeAndFrame();
+    auto& clock     = TimeAccess::State();
+    for (auto _ : state) {
+        ++clock.frameCount;  // a wait resumes in a later frame than the one that began it
+        scheduler.ResumeTimeAndFrame();
+    }
     state.SetItemsProcessed(state.iterations() * kCount);
     state.counters["ns_per_resume"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * kCount,

@@ -39,7 +39,9 @@ class Time {
     static int   frameCount() { return s_.frameCount; }
     static bool  inFixedTimeStep() { return s_.inFixed; }
 
-    static void SetTimeScale(float scale) { s_.timeScale = scale > 0 ? scale : 0; }
+    // Clamped to 0..100; NaN and infinity are refused with a log line and change nothing.
+    static void SetTimeScale(float scale);
+    static constexpr float kMaxTimeScale = 100;
     static void SetFixedDeltaTime(float step) {
         if (step > 0) s_.fixedDeltaTime = step;
     }
