@@ -32,7 +32,7 @@ ENGINE_HOOK(sceneUnloading)
 namespace {
 
 void AdvanceClock(World& w, float frameTime) {
-    Time::State& t        = TimeAccess::State();
+    Time::State& t  = TimeAccess::State();
     const float  dt = std::isfinite(frameTime) ? std::max(0.0f, frameTime) : 0.0f;
     // The cap bounds the game time one frame owes, whatever the time scale.
     const float scaledDt = std::min(dt * t.timeScale, t.maximumDeltaTime);

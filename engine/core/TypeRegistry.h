@@ -78,7 +78,7 @@ struct TypeInfo {
     bool                        hasOnGUI         = false;
     unsigned                    pointerCallbacks = 0;  // PointerCallback bits it overrides
     int                         executionOrder   = 0;
-    bool                        registered = false;  // has a factory and a name in the registry
+    bool                        registered = false;    // has a factory and a name in the registry
     const std::type_info*       cppType    = nullptr;  // the C++ type and its size in bytes
     std::size_t                 size       = 0;
     std::function<Component*()> create;

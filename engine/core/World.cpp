@@ -354,14 +354,14 @@ void World::DestroyTree(GameObject& root) {
 
 void World::MarkDestroyed(Object& o) {
     if (o.destroyed_) return;
-    o.destroyed_  = true;
-    o.deadIndex_  = static_cast<std::int32_t>(dead_.size());
+    o.destroyed_ = true;
+    o.deadIndex_ = static_cast<std::int32_t>(dead_.size());
     dead_.push_back(&o);
 }
 
 void World::ForgetDead(Object& o) {
-    const auto i = static_cast<size_t>(o.deadIndex_);
-    dead_[i]     = dead_.back();
+    const auto i         = static_cast<size_t>(o.deadIndex_);
+    dead_[i]             = dead_.back();
     dead_[i]->deadIndex_ = static_cast<std::int32_t>(i);
     dead_.pop_back();
     o.deadIndex_ = -1;
@@ -385,7 +385,8 @@ void World::CollectDead() {
     // The engine's own holds on destroyed objects go first.
     std::erase_if(invocations_, [](const Invocation& i) { return !i.target; });
     std::erase_if(startQueue_, [](const Ref<Behaviour>& b) { return !b; });
-    std::erase_if(destroyQueue_, [](const DestroyRequest& r) { return r.object.get()->destroyed_; });
+    std::erase_if(destroyQueue_,
+                  [](const DestroyRequest& r) { return r.object.get()->destroyed_; });
     const size_t n = dead_.size();
     collectAt_     = std::max<size_t>(256, 2 * n);
     if (n == 0) return;
@@ -428,8 +429,8 @@ void World::CollectDead() {
     };
 
     // Handles held outside the destroyed objects make roots; the rest are edges between them.
-    std::vector<char>                         reached(n, 0);
-    std::vector<uint32_t>                     work;
+    std::vector<char>                          reached(n, 0);
+    std::vector<uint32_t>                      work;
     std::vector<std::pair<uint32_t, uint32_t>> edges;  // (holder, held)
     for (uint32_t i = 0; i < n; ++i) {
         for (const RefBase* h = HandleAccess::First(*dead_[i]); h; h = HandleAccess::Next(*h)) {

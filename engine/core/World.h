@@ -61,7 +61,7 @@ class World {
     bool   quitRequested = false;
 
     // --- Lifecycle
-    void Activate(GameObject& root);    // root became active in hierarchy
+    void Activate(GameObject& root);  // root became active in hierarchy
     // Roots (in order) that became active together: all are marked before the first Awake.
     void ActivateAll(std::span<GameObject* const> roots);
     void Deactivate(GameObject& root);  // root became inactive in hierarchy
