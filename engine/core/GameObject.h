@@ -26,8 +26,8 @@ class GameObject final : public Object {
     ~GameObject() override;
 
     std::string name;
-    std::string tag      = "Untagged";
-    int         layer    = 0;      // 0..31
+    std::string tag   = "Untagged";
+    int         layer = 0;  // 0..31
     bool        isStatic = false;  // navigation-static: its colliders go into the baked mesh
 
     // Creates a new active object at the origin in the active scene.
