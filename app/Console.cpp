@@ -2,13 +2,16 @@
 
 #include <fmt/format.h>
 
-#include <charconv>
+#include <cctype>
 #include <istream>
+#include <limits>
 #include <ostream>
 #include <sstream>
 
+#include "Numbers.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
+#include "engine/base/WallClock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
@@ -16,8 +19,11 @@
 #include "engine/input/AxisJoystick.h"
 #include "engine/input/Input.h"
 #include "engine/input/VirtualJoystick.h"
+#include "engine/net/Net.h"
 #include "engine/platform/GameServices.h"
+#include "engine/platform/MobileAds.h"
 #include "engine/platform/PlatformConfig.h"
+#include "engine/platform/RemoteConfig.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -54,15 +60,7 @@ std::vector<std::string> Split(const std::string& line) {
     return words;
 }
 
-bool ParseFloat(const std::string& s, float& v) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    return ec == std::errc() && p == s.data() + s.size();
-}
-
-bool ParseInt(const std::string& s, int& v) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    return ec == std::errc() && p == s.data() + s.size();
-}
+constexpr int kLookFinger = 9;  // the finger `look` drags with
 
 // An active object by name or path, or an inactive one by its full path from a root.
 Ref<GameObject> FindObject(const std::string& name) {
@@ -111,6 +109,8 @@ bool Console::Execute(const std::string& raw) {
             Platform(a);
         else if (cmd == "time")
             Time(a);
+        else if (cmd == "clock")
+            Clock(a);
         else if (cmd == "press")
             Press(a);
         else if (cmd == "hold" || cmd == "release")
@@ -163,14 +163,22 @@ void Console::Help() {
             "  objects [filter]              active objects with their components (ls)\n"
             "  inspect <object> [component]  the fields of an object's components\n"
             "  set <object> <component> <field> <value>\n"
-            "  step [frames]                 run frames (1 by default)\n"
+            "  step [frames]                 run frames (1 by default; at most 1000000 for\n"
+            "                                this and every command that runs frames)\n"
             "  run <seconds>                 run frames for that long (also: wait)\n"
             "  scene [name]                  show the scene and the scene list, or load one\n"
             "  prefs [get|set|delete] ...    show or change preferences:\n"
             "                                prefs set <key> int|float|string <value>\n"
-            "  time [scale <s>]              the clock, or set the time scale\n"
-            "  platform [<key> <value>]      game-services calls, or set a platform outcome:\n"
+            "  time [scale <s>]              the clock, or set the time scale (0 to 100)\n"
+            "  platform [<key> <value>]      the calls to game services, remote configuration\n"
+            "                                and ads, and web requests, or set a platform\n"
+            "                                outcome or setting:\n"
             "                                platform gameServices.signIn false\n"
+            "  clock [set <time> | zone <name> | system]\n"
+            "                                the wall clock (UTC and local), or set it:\n"
+            "                                clock set 2025-03-07T09:05:02Z (UTC),\n"
+            "                                clock set 2025-03-07 09:05:02 (local),\n"
+            "                                clock zone Europe/Berlin\n"
             "  input                         this frame's keys, mouse, touches, axes, sticks\n"
             "  log on|off                    the engine log\n"
             "  quit\n"
@@ -186,8 +194,9 @@ void Console::Help() {
             "  move <h> <v>                  holds the on-screen sticks at (h, v), -1..1, or\n"
             "                                without sticks sets the axes Horizontal, Vertical,\n"
             "                                Right, Forward; move 0 0 lets go (1 frame)\n"
-            "  look <dx> <dy>                moves the mouse by pixels: Mouse X/Y read 0.1 per\n"
-            "                                pixel (1 frame)\n"
+            "  look <dx> <dy>                drags a finger by pixels over the look area tagged\n"
+            "                                Panning (7 frames); without one moves the mouse:\n"
+            "                                Mouse X/Y read 0.1 per pixel (1 frame)\n"
             "  fire [seconds]                holds return and left ctrl (Fire1), one frame by\n"
             "                                default, then lets go\n"
             "screen:\n"
@@ -268,17 +277,21 @@ void Console::Set(const Args& a) {
 }
 
 void Console::Step(const Args& a) {
-    int frames = 1;
-    if (a.size() > 1 && (!ParseInt(a[1], frames) || frames < 0))
-        return Error("step takes a number of frames");
-    Engine::RunFrames(frames);
+    long long frames = 1;
+    if (a.size() > 2 ||
+        (a.size() == 2 && !numbers::ReadWhole(a[1], 0, numbers::kMaxFrames, frames)))
+        return Error(
+            fmt::format("step takes a number of frames from 0 to {}", numbers::kMaxFrames));
+    Engine::RunFrames(static_cast<int>(frames));
     out_ << "frame " << ::Time::frameCount() << ", time " << ::Time::time() << "\n";
 }
 
 void Console::RunTime(const Args& a) {
-    float seconds = 0;
-    if (a.size() != 2 || !ParseFloat(a[1], seconds) || seconds < 0)
-        return Error("run takes seconds");
+    float       seconds = 0;
+    const float most    = numbers::MaxSeconds(Engine::FrameTime());
+    if (a.size() != 2 || !numbers::ReadReal(a[1], 0, most, seconds))
+        return Error(
+            fmt::format("run takes seconds from 0 to {:g} ({} frames)", most, numbers::kMaxFrames));
     Engine::RunFor(seconds);
     out_ << "frame " << ::Time::frameCount() << ", time " << ::Time::time() << "\n";
 }
@@ -321,11 +334,14 @@ void Console::Prefs(const Args& a) {
         for (size_t i = 5; i < a.size(); ++i) value += " " + a[i];
         if (type == "int") {
             int v = 0;
-            if (!ParseInt(value, v)) return Error("not a whole number: " + value);
+            if (!numbers::ReadWhole(value, std::numeric_limits<int>::min(),
+                                    std::numeric_limits<int>::max(), v))
+                return Error("not a whole number of 32 bits: " + value);
             PlayerPrefs::SetInt(key, v);
         } else if (type == "float") {
             float v = 0;
-            if (!ParseFloat(value, v)) return Error("not a number: " + value);
+            if (!numbers::ReadReal(value, -numbers::kFloatMax, numbers::kFloatMax, v))
+                return Error("not a finite float: " + value);
             PlayerPrefs::SetFloat(key, v);
         } else if (type == "string") {
             PlayerPrefs::SetString(key, value);
@@ -338,21 +354,68 @@ void Console::Prefs(const Args& a) {
     }
 }
 
+namespace {
+// Settings whose values are credentials: set, never shown.
+bool IsSecretSetting(std::string key) {
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* word : {"password", "clientid", "token", "secret"})
+        if (key.find(word) != std::string::npos) return true;
+    return false;
+}
+}  // namespace
+
 void Console::Platform(const Args& a) {
     if (a.size() == 3) {
         PlatformConfig::Set(a[1], a[2]);
-        out_ << a[1] << " = " << a[2] << "\n";
+        out_ << a[1] << (IsSecretSetting(a[1]) ? " set (not shown)" : " = " + a[2]) << "\n";
         return;
     }
     if (a.size() != 1) return Error("platform takes nothing or: <key> <value>");
     for (const GameServices::Call& c : GameServices::Calls())
         out_ << fmt::format("  game services: {} {} {}\n", c.kind, c.id, c.value);
+    // Remote configuration and ads in the order they were called.
+    const auto& remote = RemoteConfig::Calls();
+    const auto& ads    = MobileAds::Calls();
+    for (size_t r = 0, d = 0; r < remote.size() || d < ads.size();) {
+        if (d == ads.size() || (r < remote.size() && remote[r].order < ads[d].order)) {
+            out_ << fmt::format("  remote config: {} {}\n", remote[r].kind, remote[r].detail);
+            ++r;
+        } else {
+            out_ << fmt::format("  ads: {} {}\n", ads[d].kind, ads[d].detail);
+            ++d;
+        }
+    }
+    for (const Net::Record& r : Net::Requests()) out_ << "  " << Net::Describe(r) << "\n";
+    if (Net::InFlight() > 0) out_ << "  web requests in flight: " << Net::InFlight() << "\n";
+}
+
+void Console::Clock(const Args& a) {
+    if (a.size() >= 3 && a[1] == "set") {
+        std::string text = a[2];
+        for (size_t i = 3; i < a.size(); ++i) text += " " + a[i];
+        if (!WallClock::Set(text))
+            return Error("clock set takes YYYY-MM-DDTHH:MM:SSZ (UTC) or YYYY-MM-DD HH:MM:SS");
+    } else if (a.size() == 3 && a[1] == "zone") {
+        if (!WallClock::SetTimeZone(a[2])) return Error("no time zone '" + a[2] + "'");
+    } else if (a.size() == 2 && a[1] == "system") {
+        WallClock::UseSystemClock();
+        WallClock::SetTimeZone("");
+    } else if (a.size() != 1) {
+        return Error("clock takes nothing, set <time>, zone <name> or system");
+    }
+    const DateTime l = WallClock::LocalNow();
+    out_ << fmt::format("clock {} local {} {:02}:{:02}:{:02}{}{}\n",
+                        WallClock::UtcNow().ToUtcString(), l.date().ToString(), l.hour, l.minute,
+                        l.second, WallClock::TimeZone().empty() ? "" : " " + WallClock::TimeZone(),
+                        WallClock::IsSet() ? " (set)" : "");
 }
 
 void Console::Time(const Args& a) {
     if (a.size() == 3 && a[1] == "scale") {
         float s = 0;
-        if (!ParseFloat(a[2], s)) return Error("time scale takes a number");
+        if (!numbers::ReadReal(a[2], 0, numbers::kMaxTimeScale, s))
+            return Error(
+                fmt::format("time scale takes a number from 0 to {}", numbers::kMaxTimeScale));
         ::Time::SetTimeScale(s);
     } else if (a.size() != 1) {
         return Error("time takes nothing or: scale <s>");
@@ -400,12 +463,17 @@ bool KeyArgument(const std::vector<std::string>& a, KeyCode& key, std::string& n
 }
 
 bool ParseFinger(const std::string& s, int& id) {
-    return ParseInt(s, id) && id >= 0;
+    return numbers::ReadWhole(s, 0, std::numeric_limits<int>::max(), id);
 }
 
+// A point or a move in pixels.
 bool ParsePoint(const std::string& x, const std::string& y, Vector2& p) {
-    return ParseFloat(x, p.x) && ParseFloat(y, p.y);
+    return numbers::ReadReal(x, -numbers::kMaxPixels, numbers::kMaxPixels, p.x) &&
+           numbers::ReadReal(y, -numbers::kMaxPixels, numbers::kMaxPixels, p.y);
 }
+
+const std::string kPixels =
+    fmt::format("in pixels from -{} to {}", numbers::kMaxPixels, numbers::kMaxPixels);
 
 }  // namespace
 
@@ -435,7 +503,7 @@ void Console::Touch(const Args& a) {
     int     id = 0;
     Vector2 p;
     if (a.size() != 4 || !ParseFinger(a[1], id) || !ParsePoint(a[2], a[3], p))
-        return Error("touch takes <id> <x> <y>");
+        return Error("touch takes <id> <x> <y> " + kPixels);
     const bool down = InputInjector::FingerDown(id);
     down ? InputInjector::TouchMove(id, p) : InputInjector::TouchBegin(id, p);
     Engine::Step();
@@ -446,8 +514,10 @@ void Console::Drag(const Args& a) {
     int     id = 0, frames = 10;
     Vector2 p;
     if ((a.size() != 4 && a.size() != 5) || !ParseFinger(a[1], id) || !ParsePoint(a[2], a[3], p) ||
-        (a.size() == 5 && (!ParseInt(a[4], frames) || frames < 1)))
-        return Error("drag takes <id> <x> <y> [frames]");
+        (a.size() == 5 &&
+         !numbers::ReadWhole(a[4], 1, static_cast<int>(numbers::kMaxFrames), frames)))
+        return Error(fmt::format("drag takes <id> <x> <y> [frames] {}, 1 to {} frames", kPixels,
+                                 numbers::kMaxFrames));
     if (!InputInjector::FingerDown(id))
         return Error(fmt::format("finger {} is not down; touch it first", id));
     InputInjector::TouchDrag(id, p, frames);
@@ -466,8 +536,9 @@ void Console::Untouch(const Args& a) {
 
 void Console::Move(const Args& a) {
     Vector2 v;
-    if (a.size() != 3 || !ParsePoint(a[1], a[2], v)) return Error("move takes <h> <v>");
-    v                  = glm::clamp(v, Vector2(-1), Vector2(1));
+    if (a.size() != 3 || !numbers::ReadReal(a[1], -1, 1, v.x) ||
+        !numbers::ReadReal(a[2], -1, 1, v.y))
+        return Error("move takes <h> <v> from -1 to 1");
     const bool release = v == Vector2(0);
     int        sticks  = 0;
     for (const Ref<OnScreenStick>& s : FindObjectsOfType<OnScreenStick>()) {
@@ -493,7 +564,23 @@ void Console::Move(const Args& a) {
 
 void Console::Look(const Args& a) {
     Vector2 d;
-    if (a.size() != 3 || !ParsePoint(a[1], a[2], d)) return Error("look takes <dx> <dy>");
+    if (a.size() != 3 || !ParsePoint(a[1], a[2], d))
+        return Error("look takes <dx> <dy> " + kPixels);
+    // On a touch screen the player looks by dragging a finger over the look area.
+    if (Ref<GameObject> area = GameObject::FindWithTag("Panning")) {
+        const Ref<RectTransform> rect = area->GetComponent<RectTransform>();
+        const Vector2            from = rect ? rect->WorldRect().center() : Vector2(0);
+        if (rect && EventSystem::Raycast(from) == area && !InputInjector::FingerDown(kLookFinger)) {
+            constexpr int frames = 5;
+            InputInjector::TouchBegin(kLookFinger, from);
+            Engine::Step();
+            InputInjector::TouchDrag(kLookFinger, from + d, frames);
+            Engine::RunFrames(frames);
+            InputInjector::TouchEnd(kLookFinger);
+            Engine::Step();
+            return Ran(fmt::format("look area dragged by {}, {}", d.x, d.y));
+        }
+    }
     InputInjector::MoveMouse(d);
     Engine::Step();
     Ran(fmt::format("Mouse X {}, Mouse Y {}", Input::GetAxis("Mouse X"),
@@ -527,9 +614,11 @@ void Console::ShowInput(const Args& a) {
 }
 
 void Console::Fire(const Args& a) {
-    float seconds = 0;
-    if (a.size() > 2 || (a.size() == 2 && (!ParseFloat(a[1], seconds) || seconds < 0)))
-        return Error("fire takes [seconds]");
+    float       seconds = 0;
+    const float most    = numbers::MaxSeconds(Engine::FrameTime());
+    if (a.size() > 2 || (a.size() == 2 && !numbers::ReadReal(a[1], 0, most, seconds)))
+        return Error(fmt::format("fire takes [seconds] from 0 to {:g} ({} frames)", most,
+                                 numbers::kMaxFrames));
     InputInjector::KeyDown(KeyCode::Return);
     InputInjector::KeyDown(KeyCode::LeftControl);
     Engine::Step();
@@ -651,7 +740,8 @@ void Console::Screen(const Args& a) {
 
 void Console::Tap(const Args& a) {
     Vector2 point;
-    if (a.size() == 3 && ParsePoint(a[1], a[2], point)) {
+    if (a.size() == 3 && numbers::IsNumber(a[1]) && numbers::IsNumber(a[2])) {
+        if (!ParsePoint(a[1], a[2], point)) return Error("tap takes <x> <y> " + kPixels);
         Ref<GameObject> hit = EventSystem::Raycast(point);
         if (!EventSystem::current()) EventSystem::TapAt(point);
         const int finger = FreeFinger();

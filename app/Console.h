@@ -29,6 +29,7 @@ class Console {
     void Prefs(const Args& a);
     void Time(const Args& a);
     void Platform(const Args& a);
+    void Clock(const Args& a);
     // Input: each command queues its events and runs the frames that deliver them.
     void Press(const Args& a);
     void Hold(const Args& a, bool down);

@@ -137,6 +137,10 @@ AchievementsManager& AchievementsManager::GetInstance() {
     return *instance_;
 }
 
+void AchievementsManager::Unload() {
+    instance_.reset();
+}
+
 std::string AchievementsManager::NameOf(AchievementTypes type) {
     const TypeRow* row = RowOf(type);
     return row ? row->name : std::to_string(static_cast<int>(type));

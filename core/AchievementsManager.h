@@ -82,6 +82,9 @@ class AchievementsManager {
 
     // --- Access
     static AchievementsManager& GetInstance();
+    // Drops the counters and milestones held in memory; the next GetInstance reads the store
+    // again (a progress reset must not write the old counters back).
+    static void Unload();
 
     // --- Store and table
     void LoadAll();

@@ -179,6 +179,7 @@ void GUIManagerInGame::Update() {
         if (totalMedalsText) totalMedalsText->text = std::to_string(stats->totalMedals);
     }
 
+    if (stateGame != enteredState_) EnterState(stateGame);
     if (stateGame != State::GAME && stateGame != State::EMPTY && LevelSoundManager::instance)
         LevelSoundManager::instance->PauseBgMusic();
     switch (stateGame) {
@@ -201,6 +202,22 @@ void GUIManagerInGame::Update() {
             break;
     }
     if (Input::GetKeyDown(KeyCode::Backspace)) Retry();
+}
+
+// The end screens' timed steps (interstitial, count-ups, rate prompt) run on game time: a freeze
+// still pending from the pause or settings button must not stop them.
+void GUIManagerInGame::EnterState(GamePlayState state) {
+    enteredState_ = state;
+    if (state != State::SUCCESS && state != State::FAILED) return;
+    CancelInvoke("FreezeTime");
+    Time::SetTimeScale(1);
+}
+
+// Decided by a death or another failure writer (missionfailed), or by the success wait having
+// begun; the end screen may still be a game second or a few away.
+bool GUIManagerInGame::EndDecided() const {
+    return missionfailed || !calledOnce || stateGame == State::SUCCESS ||
+           stateGame == State::FAILED;
 }
 
 void GUIManagerInGame::StateGame() {
@@ -311,8 +328,7 @@ void GUIManagerInGame::DisablePlayerLook() {
 // --- Buttons
 
 void GUIManagerInGame::PauseBtn() {
-    if (!MissionBegun() || hud::Mission() == 0) return;
-    if (stateGame == State::SUCCESS || stateGame == State::FAILED) return;
+    if (!MissionBegun() || hud::Mission() == 0 || EndDecided()) return;
     if (auto ads = AdsManagerWG::instance) {
         ads->AdmobShowBanner();
         if (ads->KorvaAdAvailable("video")) ads->KorvaShowAd("video");
@@ -325,14 +341,16 @@ void GUIManagerInGame::PauseBtn() {
 }
 
 void GUIManagerInGame::SettingsButton() {
-    if (stateGame == State::SUCCESS || stateGame == State::FAILED) return;
+    if (EndDecided()) return;
     Show(settingsButton, false);
     Show(joystick, false);
     stateGame = State::SETTINGS;
     Invoke("FreezeTime", 0.5f);
 }
 
+// A death inside the freeze delay keeps the clock running, so that its failed screen comes.
 void GUIManagerInGame::FreezeTime() {
+    if (EndDecided()) return;
     Time::SetTimeScale(0);
 }
 
@@ -570,6 +588,27 @@ REGISTER_COMPONENT(GUIManagerInGame) {
         .Field("longestShotGameOverText", &G::longestShotGameOverText)
         .Field("BonusPointsGameOverText", &G::BonusPointsGameOverText)
         .Field("statsBar", &G::statsBar)
+        .Field("totalCahsOnSuccessText", &G::totalCahsOnSuccessText)
+        .Field("totalQuestsOnSuccessText", &G::totalQuestsOnSuccessText)
+        .Field("totalCahsOnSuccessImage", &G::totalCahsOnSuccessImage)
+        .Field("totalQuestsOnSuccessImage", &G::totalQuestsOnSuccessImage)
+        .Field("totalCashEndlessText", &G::totalCashEndlessText)
+        .Field("totalQuestsEndlessText", &G::totalQuestsEndlessText)
+        .Field("totalKillsEndlessText", &G::totalKillsEndlessText)
+        .Field("totalTimeEndlessText", &G::totalTimeEndlessText)
+        .Field("totalCashEndlessImage", &G::totalCashEndlessImage)
+        .Field("totalQuestsEndlessImage", &G::totalQuestsEndlessImage)
+        .Field("totalKillsEndlessImage", &G::totalKillsEndlessImage)
+        .Field("totalTimeEndlessImage", &G::totalTimeEndlessImage)
+        .Field("GiftBox", &G::GiftBox)
+        .Field("completeFade", &G::completeFade)
+        .Field("canvas", &G::canvas)
+        .Field("gift1", &G::gift1)
+        .Field("gift1Ray", &G::gift1Ray)
+        .Field("gift2", &G::gift2)
+        .Field("gift2Ray", &G::gift2Ray)
+        .Field("gift3", &G::gift3)
+        .Field("gift3Ray", &G::gift3Ray)
         .Method("PauseBtn", &G::PauseBtn)
         .Method("SettingsButton", &G::SettingsButton)
         .Method("FreezeTime", &G::FreezeTime)
@@ -593,6 +632,20 @@ REGISTER_COMPONENT(GUIManagerInGame) {
         .Method("EnableEndScreenButtons", &G::EnableEndScreenButtons)
         .Method("GameEndSequence", &G::GameEndSequence)
         .Method("CheckAndShowRatePopup", &G::CheckAndShowRatePopup)
+        .Method("ShowSuccessRewardImages", &G::ShowSuccessRewardImages)
+        .Method("ShowSuccessRewardTexts", &G::ShowSuccessRewardTexts)
+        .Method("CashCountUp", &G::CashCountUp)
+        .Method("QuestsCountUp", &G::QuestsCountUp)
+        .Method("KillsCountUp", &G::KillsCountUp)
+        .Method("TimeCountUp", &G::TimeCountUp)
+        .Method("UpdateStats", &G::UpdateStats)
+        .Method("LeaderBoardButton", &G::LeaderBoardButton)
+        .Method("LeaderBoardBack", &G::LeaderBoardBack)
+        .Method("TrigGift", &G::TrigGift)
+        .Method("GiftBoxAward", &G::GiftBoxAward)
+        .Method("EnableVanishGift", &G::EnableVanishGift)
+        .Method("VanishGift", &G::VanishGift)
+        .Method("WatchVideoForGiftBox", &G::WatchVideoForGiftBox)
         .Method("TriggerLowTime", &G::TriggerLowTime)
         .Method("UnTriggerLowTime", &G::UnTriggerLowTime)
         .Method("AnimateLowHealth", &G::AnimateLowHealth)

@@ -14,6 +14,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/OnScreenStick.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "player/FPSController.h"
@@ -133,6 +134,20 @@ class GUIManagerInGame : public Behaviour {
     Ref<Text>                BonusPointsGameOverText;
     std::vector<Ref<Slider>> statsBar;  // headshots, accuracy, longest shot, bonus
 
+    // --- End-screen count-ups (the two cash texts carry an audio source with the count sound)
+    Ref<Text>  totalCahsOnSuccessText, totalQuestsOnSuccessText;
+    Ref<Image> totalCahsOnSuccessImage, totalQuestsOnSuccessImage;
+    Ref<Text>  totalCashEndlessText, totalQuestsEndlessText, totalKillsEndlessText;
+    Ref<Text>  totalTimeEndlessText;
+    Ref<Image> totalCashEndlessImage, totalQuestsEndlessImage, totalKillsEndlessImage;
+    Ref<Image> totalTimeEndlessImage;
+
+    // --- Gift box (scene objects; `canvas` carries the box's animator)
+    Ref<GameObject> GiftBox, completeFade, canvas;
+    Ref<GameObject> gift1, gift1Ray, gift2, gift2Ray, gift3, gift3Ray;
+    int             boxNumber        = 0;  // 1 grenade, 2 medals, 3 armor
+    bool            shouldVanishGift = false;
+
     // --- Buttons
     void PauseBtn();
     void SettingsButton();
@@ -176,6 +191,19 @@ class GUIManagerInGame : public Behaviour {
     bool    CheckRateCriteria();
     void    GameOverStats(int headShotsCount, int accuracyCount, int longestShot, int bonusPoints);
     Routine UpdateStats();
+    void    ShowSuccessRewardImages();
+    void    ShowSuccessRewardTexts();
+    Routine CashCountUp(int total);
+    Routine QuestsCountUp(int total);
+    Routine KillsCountUp(int total);
+    Routine TimeCountUp(int total);
+    void    LeaderBoardButton();
+    void    LeaderBoardBack();
+    void    TrigGift();
+    void    GiftBoxAward();
+    void    EnableVanishGift();
+    void    VanishGift();
+    void    WatchVideoForGiftBox() {}
 
     // --- Readouts and warnings
     std::string GetTimeString(int seconds);
@@ -200,6 +228,8 @@ class GUIManagerInGame : public Behaviour {
 
   private:
     // Screen steps (GUIManagerInGame.cpp)
+    void        EnterState(GamePlayState state);
+    bool        EndDecided() const;
     void        StateGame();
     void        StatePause();
     void        StateSettings();
@@ -215,6 +245,8 @@ class GUIManagerInGame : public Behaviour {
     std::string HintText() const;
     void        AddArmor(int armorAmount);
 
+    GamePlayState enteredState_ = GamePlayState::GAME;  // the state Update last saw
+
     // Completion (GUIManagerInGame_Completion.cpp)
     bool HostagesSaved();
     bool BombsDefused();
@@ -225,6 +257,9 @@ class GUIManagerInGame : public Behaviour {
     void SuccessBookkeeping();
     void FireUp();
     void PushScores();
+    void ShowCashTexts(int cash);
+    void SetCountSounds(bool on);
+    int  giftsDrawn_ = 0;  // TrigGift calls not yet paid by GiftBoxAward
 
     // Readouts (GUIManagerInGame_HUD.cpp)
     void          UpdateTimerText();

@@ -2,6 +2,7 @@
 // low-time, low-health and bomber warnings, the sniper zoom slider, the first mission's control
 // hints and the recovery kit.
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/GameState.h"
@@ -78,7 +79,9 @@ Ref<FPSPlayer> TaggedPlayer() {
 
 }  // namespace
 
+// A countdown run past zero shows 00:00.
 std::string GUIManagerInGame::GetTimeString(int seconds) {
+    seconds     = std::max(seconds, 0);
     const int m = seconds / 60;
     const int s = seconds % 60;
     char      buffer[32];
@@ -310,13 +313,16 @@ void GUIManagerInGame::InjectionWithAds() {
     ObjectivesAlert("Health Recovered! Ad will show at end.");
 }
 
+// A dead player cannot be healed, so the kit is not charged then.
 void GUIManagerInGame::InjectionWithMedals() {
     Show(injectionPanel, false);
+    auto player = TaggedPlayer();
+    if (player && player->hitPoints < 1) return;
     if (auto stats = GameStatisticsManager::instance) {
         stats->totalMedals -= injectionPrice;
         PlayerPrefs::SetInt("StatstotalMedals", stats->totalMedals);
         PlayerPrefs::Save();
     }
-    if (auto player = TaggedPlayer()) player->RecoveryKitCalled();
+    if (player) player->RecoveryKitCalled();
     ObjectivesAlert("Health Recovered!");
 }

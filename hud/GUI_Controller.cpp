@@ -1,6 +1,8 @@
 #include "hud/GUI_Controller.h"
 
+#include "engine/base/Time.h"
 #include "engine/core/Engine.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace {
 // The flags live for the whole run; only a program restart (Engine::Reset) starts them again.
@@ -19,3 +21,25 @@ const int resetHook = EngineHooks::reset().Add([] {
     GUI_Controllerr::time_Limit     = 0;
 });
 }  // namespace
+
+void GUI_Controllerr::Awake() {
+    timerstop = false;
+    gameover  = true;
+    Time::SetTimeScale(1);
+    missionfailed  = false;
+    missionsuccess = false;
+    start          = true;
+}
+
+void GUI_Controllerr::Start() {
+    Invoke("overmethod", 0.5f);
+}
+
+void GUI_Controllerr::overmethod() {
+    start    = false;
+    gameover = false;
+}
+
+REGISTER_COMPONENT(GUI_Controllerr) {
+    type.Method("overmethod", &GUI_Controllerr::overmethod);
+}

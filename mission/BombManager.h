@@ -13,9 +13,11 @@ class BombManager : public Behaviour {
 
     int         bombsDiffused = 0;
     int         totalBombs    = 0;
-    std::string currentTimerText;  // the active bomb's countdown text
+    int         currentWave   = -1;  // the armed bomb wave
+    std::string currentTimerText;    // the active bomb's countdown text
 
     bool AllBombsDiffused() const { return bombsDiffused >= totalBombs; }
+    void ActivateBombs(int waveNumber);  // arms a wave of bombs
 
   protected:
     void Awake() override { instance = this; }

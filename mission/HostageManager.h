@@ -13,9 +13,11 @@ class HostageManager : public Behaviour {
 
     int         hostagesSaved = 0;
     int         totalHostages = 0;
+    int         currentWave   = -1;  // the open hostage wave; -1 until the first opens
     std::string currentTimerString;  // the active hostage's countdown, "mm:ss"
 
     bool AllHostagesSaved() const { return hostagesSaved >= totalHostages; }
+    void ActivateHostages(int waveNumber);  // opens a wave of hostages
 
   protected:
     void Awake() override { instance = this; }

@@ -11,7 +11,9 @@ const int resetHook = EngineHooks::reset().Add([] { AdsManagerWG::instance = nul
 }  // namespace
 
 REGISTER_COMPONENT(AdsManagerWG) {
-    type.Method("AdmobShowBanner", &AdsManagerWG::AdmobShowBanner)
+    type.Field("firstLoadCalled", &AdsManagerWG::firstLoadCalled)
+        .Field("firstLoadDone", &AdsManagerWG::firstLoadDone)
+        .Method("AdmobShowBanner", &AdsManagerWG::AdmobShowBanner)
         .Method("AdmobHideBanner", &AdsManagerWG::AdmobHideBanner)
         .Method("AdmobShowForceInterstitial", &AdsManagerWG::AdmobShowForceInterstitial)
         .Method("KorvaShowAd", &AdsManagerWG::KorvaShowAd);
@@ -19,6 +21,12 @@ REGISTER_COMPONENT(AdsManagerWG) {
 
 bool AdsManagerWG::KorvaRewardedAdAvailable(const std::string& /*zone*/) {
     return false;
+}
+
+void AdsManagerWG::KorvaShowRewardedAd(GameState::AdRewardType kind, const std::string& zone,
+                                       int amount) {
+    Log::Info("AdsManagerWG: rewarded ad requested for {} (zone '{}', amount {}); no ad loaded",
+              GameState::NameOf(kind), zone, amount);
 }
 
 void AdsManagerWG::AdmobShowBanner() {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/GameState.h"
 #include "engine/core/Component.h"
 
 class AdsManagerWG : public Behaviour {
@@ -12,8 +13,15 @@ class AdsManagerWG : public Behaviour {
     static inline Ref<AdsManagerWG> instance;  // the copy of the current scene
     static Ref<AdsManagerWG>        Instance() { return instance; }
 
+    // --- The older facade's first load: the mission intro sets firstLoadCalled after its forced
+    // interstitial request; firstLoadDone would follow a load event, which nothing raises here.
+    bool firstLoadCalled = false;
+    bool firstLoadDone   = false;
+
     // --- Rewarded offers (the zone names the offer; it is not read)
     bool KorvaRewardedAdAvailable(const std::string& zone);
+    // Asks for a rewarded ad for a reward kind; with no ad loaded the caller gets no result.
+    void KorvaShowRewardedAd(GameState::AdRewardType kind, const std::string& zone, int amount);
 
     // --- Older facade: banners and legacy videos, without effect
     void AdmobShowBanner();

@@ -6,9 +6,18 @@
 #include "engine/prefs/PlayerPrefs.h"
 
 REGISTER_COMPONENT(GooglePlayServicesManager) {
-    type.Field("adsDebug", &GooglePlayServicesManager::adsDebug)
+    type.Field("userName", &GooglePlayServicesManager::userName)
+        .Field("userNameLeaderboard", &GooglePlayServicesManager::userNameLeaderboard)
+        .Field("adsDebug", &GooglePlayServicesManager::adsDebug)
         .Field("achievementIDs", &GooglePlayServicesManager::achievementIDs)
-        .Field("leaderboardIDs", &GooglePlayServicesManager::leaderboardIDs);
+        .Field("leaderboardIDs", &GooglePlayServicesManager::leaderboardIDs)
+        .Method("GPGSLogin", &GooglePlayServicesManager::GPGSLogin)
+        .Method("GPGSShowLeaderboard", &GooglePlayServicesManager::GPGSShowLeaderboard)
+        .Method("GPGSShowAchievements", &GooglePlayServicesManager::GPGSShowAchievements)
+        .Method("LoginLeaderboardPressedFromMenu",
+                &GooglePlayServicesManager::LoginLeaderboardPressedFromMenu)
+        .Method("LoginTournamentPressedFromMenu",
+                &GooglePlayServicesManager::LoginTournamentPressedFromMenu);
 }
 
 namespace {
@@ -52,4 +61,25 @@ void GooglePlayServicesManager::GPSGPostAchievement(std::int32_t id, double prog
             Log::Info("Achievement:{}ach push FAIL", id);
         }
     });
+}
+
+void GooglePlayServicesManager::GPGSLogin(LoginCallState lcs) {
+    Log::Info("GooglePlayServicesManager: sign-in requested (state {}); not in this build",
+              static_cast<int>(lcs));
+}
+
+void GooglePlayServicesManager::GPGSShowLeaderboard() {
+    Log::Info("GooglePlayServicesManager: leaderboards screen requested; not in this build");
+}
+
+void GooglePlayServicesManager::GPGSShowAchievements() {
+    Log::Info("GooglePlayServicesManager: achievements screen requested; not in this build");
+}
+
+void GooglePlayServicesManager::LoginLeaderboardPressedFromMenu() {
+    Log::Info("GooglePlayServicesManager: leaderboard login requested; not in this build");
+}
+
+void GooglePlayServicesManager::LoginTournamentPressedFromMenu() {
+    Log::Info("GooglePlayServicesManager: tournament login requested; not in this build");
 }

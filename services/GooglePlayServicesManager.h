@@ -1,16 +1,24 @@
 #pragma once
 // The game-services facade of the menu scene: sign-in, achievement unlocks and leaderboard scores.
 // Posting reads only the identifier lists, so it works through `instance` after its scene has gone.
+// The menu's sign-in, screens and name-entry logins are declared; they only log in this build.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/ui/InputField.h"
 
 class GooglePlayServicesManager : public Behaviour {
     COMPONENT(GooglePlayServicesManager, Behaviour)
   public:
+    enum class LoginCallState : std::int32_t {  // what to open after a sign-in
+        lcs_normal      = 0,
+        lcs_leaderboard = 1,
+        lcs_achievement = 2,
+        lcs_GPGS        = 3,
+    };
     enum class Leaderboard : std::int32_t {
         l0_highScores  = 0,  // no identifier
         l1_timePlayed  = 1,
@@ -31,6 +39,8 @@ class GooglePlayServicesManager : public Behaviour {
     static inline Ref<GooglePlayServicesManager> instance;  // stays after its scene unloads
     static Ref<GooglePlayServicesManager>        Instance() { return instance; }
 
+    Ref<InputField>          userName;             // tournament login name, handed by the menu
+    Ref<InputField>          userNameLeaderboard;  // leaderboard login name, handed by the menu
     std::string              adsDebug       = "empty";  // last status text
     std::vector<std::string> achievementIDs = {         // by Achievements
                                                "GSACH0000000000000", "GSACH0000000000001",
@@ -49,6 +59,13 @@ class GooglePlayServicesManager : public Behaviour {
     // Reports progress for achievementIDs[id] once: a success is remembered in the preferences
     // ("Achievement" + identifier) and never reported again; a failure is tried at the next call.
     void GPSGPostAchievement(std::int32_t id, double progress);
+
+    // --- Menu entries
+    void GPGSLogin(LoginCallState lcs);
+    void GPGSShowLeaderboard();
+    void GPGSShowAchievements();
+    void LoginLeaderboardPressedFromMenu();
+    void LoginTournamentPressedFromMenu();
 
   protected:
     void Awake() override { instance = this; }

@@ -5,8 +5,8 @@
 
 Outputs (committed): resources/Plists/GameConfigurations.xml, MissionConfigurations.xml,
 WeaponsConfigurations.xml, Achievements.xml and resources/FPSLocalizationFileNew.csv. Every scalar
-of the property lists is written as a <string>, as the readers expect; numbers use '.'. Language
-cells without a text of their own stay empty (the game then shows the English term).
+of the property lists is written as a <string>, as the readers expect; numbers use '.'. Every
+language cell holds a text of its own, with the numbers and rich-text tags of the English term.
 """
 
 import math
@@ -420,6 +420,9 @@ ARMOR_LEVELS = [(150, 200, (400, "soft")), (200, 300, (800, "soft")), (250, 400,
 
 # --------------------------------------------------------------------------------------------
 # Achievements: type, table rewards (medals before the 0.6 factor), conditions.
+# "MissionsCompleted", which the mission milestones count, rises only by winning missions 1 to 23.
+
+MISSIONS_COMPLETED_MAX = 23
 
 WEAPON_KILL_TYPES = ["k_weaponAK47Kills", "k_weaponM4Kills", "k_weaponMP5Kills", "k_weaponM1911Kills",
                      "k_weaponShotgunKills", "k_weaponSWAT_ShotgunKills", "k_weaponFNP_90Kills",
@@ -429,7 +432,7 @@ ACHIEVEMENTS = (
     [("k_totalKills", [10, 25, 50, 100, 150], [50, 100, 250, 500, 1000]),
      ("k_totalHeadKills", [10, 25, 50, 100], [10, 50, 100, 250]),
      ("k_totalTimePlayed", [10, 25, 50, 100], [30, 60, 120, 300]),
-     ("k_mission", [10, 25, 50, 100, 150], [5, 10, 20, 30, 36])]
+     ("k_mission", [10, 25, 50, 100, 150], [5, 10, 15, 20, MISSIONS_COMPLETED_MAX])]
     + [(t, [10, 25, 50], [25, 100, 250]) for t in WEAPON_KILL_TYPES]
     + [(f"k_longest_{d}", [10, 25], [5, 25]) for d in range(30, 111, 10)]
 )
@@ -508,6 +511,8 @@ def weapons_configurations():
 
 
 def achievements():
+    for t, _, conditions in ACHIEVEMENTS:
+        assert t != "k_mission" or max(conditions) <= MISSIONS_COMPLETED_MAX, conditions
     rows = [{"type": t, "rewards": r, "conditions": c} for t, r, c in ACHIEVEMENTS]
     return {"Achievements": {"AllAchievements": rows}}
 
@@ -515,6 +520,8 @@ def achievements():
 LANGUAGES = ["English", "Arabic", "French", "Russian", "Chinese", "Japanese", "Persian", "Spanish",
              "Portuguese", "German", "Turkish"]
 NUMBER = re.compile(r"^\s*[+-]?(\d[\d,]*)?(\.\d*)?([eE][+-]?\d+)?\s*$")
+DIGITS = re.compile(r"\d+")
+TAG = re.compile(r"<[^>]*>")
 
 
 def csv_cell(text):
@@ -524,16 +531,21 @@ def csv_cell(text):
 
 
 def write_localization():
+    assert len(LANGUAGES) == len(text_table.Text._fields)
     rows = []
     seen = set()
     for group in (text_table.MISSION_TEXTS, text_table.OBJECTIVES, text_table.BANNERS,
                   text_table.WORDS):
-        for english, arabic, spanish, turkish in group:
+        for text in group:
+            english = text.en
             key = english.replace(".", "").lower()
             assert key not in seen, f"term listed twice: {english}"
             seen.add(key)
-            own = {"English": english, "Arabic": arabic, "Spanish": spanish, "Turkish": turkish}
-            rows.append([own.get(lang, "") for lang in LANGUAGES] + [english])
+            for lang, cell in zip(LANGUAGES, text):
+                assert cell.strip(), f"no {lang} text for: {english}"
+                assert sorted(DIGITS.findall(cell)) == sorted(DIGITS.findall(english)), (lang, cell)
+                assert TAG.findall(cell) == TAG.findall(english), (lang, cell)
+            rows.append(list(text) + [english])
     lines = [",".join(LANGUAGES + ["Term"])] + [",".join(csv_cell(c) for c in r) for r in rows]
     path = os.path.join(ROOT, "FPSLocalizationFileNew.csv")
     with open(path, "w", encoding="utf-8", newline="\n") as f:

@@ -6,6 +6,7 @@ packages=(
   g++ cmake ninja-build ccache pkg-config
   libglm-dev nlohmann-json3-dev libfmt-dev libpugixml-dev libsqlite3-dev
   libbullet-dev librecast-dev libfribidi-dev
+  libcurl4-openssl-dev libssl-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 

@@ -1,8 +1,10 @@
 #pragma once
 // The tournament screen: joining a tournament and the player's tournament identity, kept in the
-// preferences under the key names below.
+// preferences under the key names below. Of the screen itself only what the main menu calls is
+// declared: the popup, the leaderboard screen, the menu button check and the back key.
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 
 class TournamentManager : public Behaviour {
     COMPONENT(TournamentManager, Behaviour)
@@ -11,4 +13,17 @@ class TournamentManager : public Behaviour {
     static constexpr const char* userEmail    = "userEmail_tournament";
     static constexpr const char* userID       = "userID_tournament";
     static constexpr const char* userName     = "userName_tournament";
+
+    static inline Ref<TournamentManager> instance;  // set when it wakes
+
+    Ref<GameObject> tournamentPopup;        // the popup as a whole
+    Ref<GameObject> tournamentLeaderBoard;  // the leaderboard screen
+
+    // The main menu asks whether a tournament runs; no request is made in this build.
+    void CheckTournamentsAndShowButton() {}
+    // The menu's back key while the popup or the leaderboard is open: closes the one on top.
+    void AndroidBack();
+
+  protected:
+    void Awake() override { instance = this; }
 };

@@ -8,6 +8,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
+#include "engine/base/WallClock.h"
 #include "engine/core/World.h"
 #include "engine/io/Application.h"
 #include "engine/io/Resources.h"
@@ -134,6 +135,7 @@ float Engine::FrameTime() {
 
 void Engine::Reset() {
     World::Get().Reset();
+    WallClock::Reset();
     EngineHooks::reset().Raise();
 }
 

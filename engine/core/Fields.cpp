@@ -2,10 +2,15 @@
 
 #include <fmt/format.h>
 
+#include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <vector>
 
+#include "engine/base/FloatRange.h"
 #include "engine/core/GameObject.h"
 
 namespace engine::detail {
@@ -51,6 +56,10 @@ void CopyScalar(FieldKind kind, const FieldInfo& f, void* dst, void* src) {
         case FieldKind::ComponentRef:
             f.assignRef(dst, f.readRef(src));
             break;
+        case FieldKind::Record:
+            for (const FieldInfo& m : f.members)
+                CopyFieldValue(m, m.memberAddress(dst), m.memberAddress(src));
+            break;
         case FieldKind::List:
             break;
     }
@@ -59,29 +68,45 @@ void CopyScalar(FieldKind kind, const FieldInfo& f, void* dst, void* src) {
 long long ReadEnum(const FieldInfo& f, void* p) {
     switch (f.enumBytes) {
         case 1:
-            return *static_cast<std::int8_t*>(p);
+            return f.enumSigned ? *static_cast<std::int8_t*>(p) : *static_cast<std::uint8_t*>(p);
         case 2:
-            return *static_cast<std::int16_t*>(p);
+            return f.enumSigned ? *static_cast<std::int16_t*>(p) : *static_cast<std::uint16_t*>(p);
         case 8:
             return *static_cast<std::int64_t*>(p);
         default:
-            return *static_cast<std::int32_t*>(p);
+            return f.enumSigned ? *static_cast<std::int32_t*>(p) : *static_cast<std::uint32_t*>(p);
+    }
+}
+
+// The values an enum's storage holds. An unsigned 8-byte enum is read as signed, as it is written.
+void EnumRange(const FieldInfo& f, long long& lo, long long& hi) {
+    const int bits =
+        f.enumBytes == 1 || f.enumBytes == 2 || f.enumBytes == 8 ? f.enumBytes * 8 : 32;
+    if (bits == 64) {
+        lo = std::numeric_limits<long long>::min();
+        hi = std::numeric_limits<long long>::max();
+    } else if (f.enumSigned) {
+        lo = -(1ll << (bits - 1));
+        hi = (1ll << (bits - 1)) - 1;
+    } else {
+        lo = 0;
+        hi = (1ll << bits) - 1;
     }
 }
 
 void WriteEnum(const FieldInfo& f, void* p, long long v) {
     switch (f.enumBytes) {
         case 1:
-            *static_cast<std::int8_t*>(p) = static_cast<std::int8_t>(v);
+            *static_cast<std::uint8_t*>(p) = static_cast<std::uint8_t>(v);
             break;
         case 2:
-            *static_cast<std::int16_t*>(p) = static_cast<std::int16_t>(v);
+            *static_cast<std::uint16_t*>(p) = static_cast<std::uint16_t>(v);
             break;
         case 8:
             *static_cast<std::int64_t*>(p) = v;
             break;
         default:
-            *static_cast<std::int32_t*>(p) = static_cast<std::int32_t>(v);
+            *static_cast<std::uint32_t*>(p) = static_cast<std::uint32_t>(v);
             break;
     }
 }
@@ -133,25 +158,89 @@ std::string ScalarToString(FieldKind kind, const FieldInfo& f, void* p) {
         case FieldKind::GameObjectRef:
         case FieldKind::ComponentRef:
             return RefText(f.readRef(p));
+        case FieldKind::Record: {
+            std::string out = "{";
+            for (const FieldInfo& m : f.members) {
+                if (out.size() > 1) out += ", ";
+                out += m.name + " = " + FieldToString(m, m.memberAddress(p));
+            }
+            return out + "}";
+        }
         case FieldKind::List:
             return "[...]";
     }
     return "";
 }
 
-bool ParseFloats(std::string_view text, float* out, int n) {
-    int i = 0;
+// Every reference slot of one value: itself, or the references inside a record.
+void VisitRefs(FieldKind kind, const FieldInfo& f, void* p,
+               const std::function<void(const FieldInfo&, void*)>& visit) {
+    if (kind == FieldKind::GameObjectRef || kind == FieldKind::ComponentRef) {
+        visit(f, p);
+    } else if (kind == FieldKind::Record) {
+        for (const FieldInfo& m : f.members) ForEachRef(m, m.memberAddress(p), visit);
+    }
+}
+
+// For number text beyond the range of a double: whether it is too large (else too small, and it
+// reads as 0, as strtod has it). The decimal exponent of its first significant digit decides.
+bool TooLarge(std::string_view t) {
+    size_t    i               = t.front() == '-' ? 1 : 0;
+    long long before          = 0;  // digits from the first significant one to the point
+    long long zerosAfterPoint = 0;  // zeros between the point and the first significant digit
+    bool      point = false, significant = false;
+    for (; i < t.size() && (std::isdigit(static_cast<unsigned char>(t[i])) || t[i] == '.'); ++i) {
+        if (t[i] == '.') {
+            point = true;
+        } else if (!significant && t[i] == '0') {
+            zerosAfterPoint += point;
+        } else {
+            significant = true;
+            before += !point;
+        }
+    }
+    long long exponent = 0;
+    if (i + 1 < t.size()) {
+        std::string_view e = t.substr(i + 1);
+        if (e.front() == '+') e.remove_prefix(1);
+        if (std::from_chars(e.data(), e.data() + e.size(), exponent).ec != std::errc())
+            return e.front() != '-';  // an exponent of more than 18 digits decides alone
+    }
+    return (before > 0 ? before : -zerosAfterPoint) + exponent > 0;
+}
+
+// Up to n numbers separated by commas or spaces, in optional parentheses; false unless exactly n.
+// A number beyond a double reads as the largest double (then refused) or as 0.
+bool ParseReals(std::string_view text, double* out, size_t n) {
+    size_t i = 0;
     while (!text.empty() && i < n) {
         while (!text.empty() && (text.front() == ' ' || text.front() == '(' || text.front() == ','))
             text.remove_prefix(1);
         if (text.empty()) break;
         auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out[i]);
-        if (ec != std::errc()) return false;
+        if (ec == std::errc::result_out_of_range) {
+            const std::string_view number(text.data(), static_cast<size_t>(ptr - text.data()));
+            const double           big = TooLarge(number) ? std::numeric_limits<double>::max() : 0;
+            out[i]                     = number.front() == '-' ? -big : big;
+        } else if (ec != std::errc()) {
+            return false;
+        }
         text.remove_prefix(static_cast<size_t>(ptr - text.data()));
         ++i;
         while (!text.empty() && (text.front() == ' ' || text.front() == ')')) text.remove_prefix(1);
     }
     return i == n && text.empty();
+}
+
+// Why v cannot be a float; null when it can.
+const char* RealProblem(double v) {
+    if (std::isnan(v) || std::isinf(v)) return "is not a finite number";
+    if (!engine::FitsFloat(v)) return "is beyond the float range";
+    return nullptr;
+}
+
+std::string Keeps(const FieldInfo& f, FieldKind kind, void* p) {
+    return "; the field keeps " + ScalarToString(kind, f, p);
 }
 
 }  // namespace
@@ -186,8 +275,17 @@ const char* FieldKindName(FieldKind k) {
             return "component";
         case FieldKind::List:
             return "list";
+        case FieldKind::Record:
+            return "record";
     }
     return "?";
+}
+
+void ForEachRef(const FieldInfo& f, void* field,
+                const std::function<void(const FieldInfo&, void*)>& visit) {
+    if (f.kind != FieldKind::List) return VisitRefs(f.kind, f, field, visit);
+    for (size_t i = 0, n = f.listSize(field); i < n; ++i)
+        VisitRefs(f.elementKind, f, f.listElement(field, i), visit);
 }
 
 void CopyFieldValue(const FieldInfo& f, void* dst, void* src) {
@@ -202,16 +300,10 @@ void CopyFieldValue(const FieldInfo& f, void* dst, void* src) {
 }
 
 void RemapFieldRefs(const FieldInfo& f, void* field, const ObjectMap& map) {
-    auto remap = [&](void* p) {
-        auto it = map.find(f.readRef(p));
-        if (it != map.end()) f.assignRef(p, it->second);
-    };
-    if (f.kind == FieldKind::GameObjectRef || f.kind == FieldKind::ComponentRef) {
-        remap(field);
-    } else if (f.kind == FieldKind::List && (f.elementKind == FieldKind::GameObjectRef ||
-                                             f.elementKind == FieldKind::ComponentRef)) {
-        for (size_t i = 0, n = f.listSize(field); i < n; ++i) remap(f.listElement(field, i));
-    }
+    ForEachRef(f, field, [&](const FieldInfo& slot, void* p) {
+        auto it = map.find(slot.readRef(p));
+        if (it != map.end()) slot.assignRef(p, it->second);
+    });
 }
 
 std::string FieldToString(const FieldInfo& f, void* field) {
@@ -224,10 +316,90 @@ std::string FieldToString(const FieldInfo& f, void* field) {
     return out + "]";
 }
 
+bool StoreWhole(const FieldInfo& f, FieldKind kind, void* p, long long v, std::string& error) {
+    long long lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    if (kind == FieldKind::Enum) EnumRange(f, lo, hi);
+    if (v < lo || v > hi) {
+        error = fmt::format("is beyond {} ({} to {}){}",
+                            kind == FieldKind::Enum ? "the enum's storage" : "an int", lo, hi,
+                            Keeps(f, kind, p));
+        return false;
+    }
+    if (kind == FieldKind::Int)
+        *static_cast<int*>(p) = static_cast<int>(v);
+    else if (kind == FieldKind::Enum)
+        WriteEnum(f, p, v);
+    else
+        return false;
+    return true;
+}
+
+bool StoreReals(const FieldInfo& f, FieldKind kind, void* p, const double* v, size_t n,
+                std::string& error) {
+    for (size_t i = 0; i < n; ++i) {
+        if (const char* problem = RealProblem(v[i])) {
+            error = problem + Keeps(f, kind, p);
+            return false;
+        }
+    }
+    float c[4] = {0, 0, 0, 1};
+    for (size_t i = 0; i < n && i < 4; ++i) c[i] = static_cast<float>(v[i]);
+    switch (kind) {
+        case FieldKind::Float:
+            if (n != 1) return false;
+            *static_cast<float*>(p) = c[0];
+            return true;
+        case FieldKind::Vector2:
+            if (n != 2) return false;
+            *static_cast<Vector2*>(p) = Vector2(c[0], c[1]);
+            return true;
+        case FieldKind::Vector3:
+            if (n != 3) return false;
+            *static_cast<Vector3*>(p) = Vector3(c[0], c[1], c[2]);
+            return true;
+        case FieldKind::Vector4:
+            if (n != 4) return false;
+            *static_cast<Vector4*>(p) = Vector4(c[0], c[1], c[2], c[3]);
+            return true;
+        case FieldKind::Quaternion:
+            if (n == 3)
+                *static_cast<Quaternion*>(p) = Quat::Euler(c[0], c[1], c[2]);
+            else if (n == 4)
+                *static_cast<Quaternion*>(p) = Quat::Make(c[0], c[1], c[2], c[3]);
+            else
+                return false;
+            return true;
+        case FieldKind::Color:
+            if (n != 3 && n != 4) return false;
+            *static_cast<Color*>(p) = Color(c[0], c[1], c[2], c[3]);
+            return true;
+        case FieldKind::Rect:
+            if (n != 4) return false;
+            *static_cast<Rect*>(p) = Rect{c[0], c[1], c[2], c[3]};
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool FieldFromString(const FieldInfo& f, void* p, std::string_view text, std::string& error) {
     auto fail = [&](const char* what) {
         error = fmt::format("{} '{}' expects {}", f.name, text, what);
         return false;
+    };
+    auto refuse = [&](const std::string& why) {
+        error = fmt::format("{} '{}' {}", f.name, text, why);
+        return false;
+    };
+    // The parts of a vector-like value: exactly one of the counts given.
+    auto reals = [&](std::initializer_list<size_t> counts, const char* what) {
+        double v[4];
+        for (size_t n : counts) {
+            if (!ParseReals(text, v, n)) continue;
+            std::string why;
+            return StoreReals(f, f.kind, p, v, n, why) || refuse(why);
+        }
+        return fail(what);
     };
     switch (f.kind) {
         case FieldKind::Bool:
@@ -242,63 +414,33 @@ bool FieldFromString(const FieldInfo& f, void* p, std::string_view text, std::st
         case FieldKind::Enum: {
             long long v    = 0;
             auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-            if (ec != std::errc() || ptr != text.data() + text.size())
+            if (ptr != text.data() + text.size() || ptr == text.data())
                 return fail("a whole number");
-            if (f.kind == FieldKind::Int)
-                *static_cast<int*>(p) = static_cast<int>(v);
-            else
-                WriteEnum(f, p, v);
-            return true;
+            if (ec == std::errc::result_out_of_range)
+                return refuse("is beyond a whole number of 64 bits" + Keeps(f, f.kind, p));
+            std::string why;
+            return StoreWhole(f, f.kind, p, v, why) || refuse(why);
         }
-        case FieldKind::Float: {
-            float v        = 0;
-            auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-            if (ec != std::errc() || ptr != text.data() + text.size()) return fail("a number");
-            *static_cast<float*>(p) = v;
-            return true;
-        }
+        case FieldKind::Float:
+            return reals({1}, "a number");
         case FieldKind::String: {
             std::string_view t = text;
             if (t.size() >= 2 && t.front() == '"' && t.back() == '"') t = t.substr(1, t.size() - 2);
             *static_cast<std::string*>(p) = std::string(t);
             return true;
         }
-        case FieldKind::Vector2: {
-            float v[2];
-            if (!ParseFloats(text, v, 2)) return fail("x,y");
-            *static_cast<Vector2*>(p) = Vector2(v[0], v[1]);
-            return true;
-        }
-        case FieldKind::Vector3: {
-            float v[3];
-            if (!ParseFloats(text, v, 3)) return fail("x,y,z");
-            *static_cast<Vector3*>(p) = Vector3(v[0], v[1], v[2]);
-            return true;
-        }
-        case FieldKind::Vector4: {
-            float v[4];
-            if (!ParseFloats(text, v, 4)) return fail("x,y,z,w");
-            *static_cast<Vector4*>(p) = Vector4(v[0], v[1], v[2], v[3]);
-            return true;
-        }
-        case FieldKind::Quaternion: {
-            float v[3];
-            if (!ParseFloats(text, v, 3)) return fail("Euler angles x,y,z");
-            *static_cast<Quaternion*>(p) = Quat::Euler(v[0], v[1], v[2]);
-            return true;
-        }
-        case FieldKind::Color: {
-            float v[4] = {0, 0, 0, 1};
-            if (!ParseFloats(text, v, 4) && !ParseFloats(text, v, 3)) return fail("r,g,b[,a]");
-            *static_cast<Color*>(p) = Color(v[0], v[1], v[2], v[3]);
-            return true;
-        }
-        case FieldKind::Rect: {
-            float v[4];
-            if (!ParseFloats(text, v, 4)) return fail("x,y,width,height");
-            *static_cast<Rect*>(p) = Rect{v[0], v[1], v[2], v[3]};
-            return true;
-        }
+        case FieldKind::Vector2:
+            return reals({2}, "x,y");
+        case FieldKind::Vector3:
+            return reals({3}, "x,y,z");
+        case FieldKind::Vector4:
+            return reals({4}, "x,y,z,w");
+        case FieldKind::Quaternion:
+            return reals({3}, "Euler angles x,y,z");
+        case FieldKind::Color:
+            return reals({4, 3}, "r,g,b[,a]");
+        case FieldKind::Rect:
+            return reals({4}, "x,y,width,height");
         case FieldKind::GameObjectRef:
         case FieldKind::ComponentRef: {
             if (text == "null") {
@@ -319,6 +461,8 @@ bool FieldFromString(const FieldInfo& f, void* p, std::string_view text, std::st
         }
         case FieldKind::List:
             return fail("a single value; lists cannot be set from the console");
+        case FieldKind::Record:
+            return fail("a single value; records cannot be set from the console");
     }
     return false;
 }

@@ -8,6 +8,14 @@
 //           .Method("Die", &FPSPlayer::Die)
 //           .ExecutionOrder(-10);
 //   }
+//
+// A plain struct (or a list of them) is a field too when it describes its own fields:
+//   struct Objectives {
+//       std::string objective;
+//       Ref<Text>   inMapObjective;
+//       static void DescribeFields(RecordBuilder<Objectives>& r);  // r.Field("objective", ...)
+//   };
+// A scene writes it as an object of its fields: {"objective": "...", "inMapObjective": {"ref": 4}}.
 
 #include <functional>
 #include <map>
@@ -38,7 +46,8 @@ enum class FieldKind {
     Rect,
     GameObjectRef,
     ComponentRef,
-    List
+    List,
+    Record  // a struct of fields, described by its DescribeFields
 };
 
 // How the engine reaches one field of a component: its address, and for references and lists the
@@ -49,6 +58,7 @@ struct FieldInfo {
     FieldKind       elementKind = FieldKind::Int;  // for lists
     const TypeInfo* refType     = nullptr;         // for component references (and lists of them)
     int             enumBytes   = 0;               // for enums (and lists of them)
+    bool            enumSigned  = true;            // whether the enum's storage is signed
     std::function<void*(Component&)> address;
     // References: assign an object or component (false when its type does not fit); read it.
     bool (*assignRef)(void* field, Object* target) = nullptr;
@@ -57,7 +67,13 @@ struct FieldInfo {
     size_t (*listSize)(void* field)             = nullptr;
     void (*listResize)(void* field, size_t n)   = nullptr;
     void* (*listElement)(void* field, size_t i) = nullptr;
+    // Records (and lists of them): the struct's fields, each reached from the struct's address.
+    std::vector<FieldInfo>      members;
+    std::function<void*(void*)> memberAddress;  // on a member: its address in the struct
 };
+
+template <class R>
+class RecordBuilder;
 
 struct MethodInfo {
     std::string name;
@@ -172,8 +188,9 @@ void DescribeScalar(FieldInfo& f, FieldKind& kind) {
     else if constexpr (std::is_same_v<F, std::string>)
         kind = FieldKind::String;
     else if constexpr (std::is_enum_v<F>) {
-        kind        = FieldKind::Enum;
-        f.enumBytes = sizeof(F);
+        kind         = FieldKind::Enum;
+        f.enumBytes  = sizeof(F);
+        f.enumSigned = std::is_signed_v<std::underlying_type_t<F>>;
     } else if constexpr (std::is_same_v<F, Vector2>)
         kind = FieldKind::Vector2;
     else if constexpr (std::is_same_v<F, Vector3>)
@@ -186,7 +203,11 @@ void DescribeScalar(FieldInfo& f, FieldKind& kind) {
         kind = FieldKind::Color;
     else if constexpr (std::is_same_v<F, Rect>)
         kind = FieldKind::Rect;
-    else if constexpr (IsRef<F>::value) {
+    else if constexpr (requires(RecordBuilder<F> & r) { F::DescribeFields(r); }) {
+        kind = FieldKind::Record;
+        RecordBuilder<F> record(f);
+        F::DescribeFields(record);
+    } else if constexpr (IsRef<F>::value) {
         using Target = typename IsRef<F>::Target;
         if constexpr (std::is_same_v<Target, GameObject>) {
             kind = FieldKind::GameObjectRef;
@@ -208,7 +229,42 @@ void DescribeScalar(FieldInfo& f, FieldKind& kind) {
     }
 }
 
+// A field of type F: a list of elements or one value.
+template <class F>
+void DescribeField(FieldInfo& f) {
+    if constexpr (IsVector<F>::value) {
+        using E = typename IsVector<F>::Element;
+        f.kind  = FieldKind::List;
+        DescribeScalar<E>(f, f.elementKind);
+        f.listSize    = [](void* p) { return static_cast<F*>(p)->size(); };
+        f.listResize  = [](void* p, size_t n) { static_cast<F*>(p)->resize(n); };
+        f.listElement = [](void* p, size_t i) -> void* { return &(*static_cast<F*>(p))[i]; };
+    } else {
+        DescribeScalar<F>(f, f.kind);
+    }
+}
+
 }  // namespace engine::detail
+
+// The fields of a record type, for its DescribeFields.
+template <class R>
+class RecordBuilder {
+  public:
+    explicit RecordBuilder(FieldInfo& record) : record_(record) {}
+
+    template <class F>
+    RecordBuilder& Field(std::string name, F R::*member) {
+        FieldInfo f;
+        f.name          = std::move(name);
+        f.memberAddress = [member](void* r) -> void* { return &(static_cast<R*>(r)->*member); };
+        engine::detail::DescribeField<F>(f);
+        record_.members.push_back(std::move(f));
+        return *this;
+    }
+
+  private:
+    FieldInfo& record_;
+};
 
 template <class T>
 class TypeBuilder {
@@ -220,16 +276,7 @@ class TypeBuilder {
         FieldInfo f;
         f.name    = std::move(name);
         f.address = [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); };
-        if constexpr (engine::detail::IsVector<F>::value) {
-            using E = typename engine::detail::IsVector<F>::Element;
-            f.kind  = FieldKind::List;
-            engine::detail::DescribeScalar<E>(f, f.elementKind);
-            f.listSize    = [](void* p) { return static_cast<F*>(p)->size(); };
-            f.listResize  = [](void* p, size_t n) { static_cast<F*>(p)->resize(n); };
-            f.listElement = [](void* p, size_t i) -> void* { return &(*static_cast<F*>(p))[i]; };
-        } else {
-            engine::detail::DescribeScalar<F>(f, f.kind);
-        }
+        engine::detail::DescribeField<F>(f);
         info_.fields.push_back(std::move(f));
         return *this;
     }

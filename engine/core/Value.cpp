@@ -24,3 +24,21 @@ std::string Value::ToString() const {
     };
     return std::visit(Visitor{}, v_);
 }
+
+namespace engine::detail {
+
+Object* FindComponentBelow(Object* from, bool (*fits)(Object*)) {
+    GameObject* root = dynamic_cast<GameObject*>(from);
+    if (auto* c = dynamic_cast<Component*>(from); c && !c->IsDestroyed()) root = &c->Owner();
+    if (!root || root->IsDestroyed()) return nullptr;
+    std::function<Object*(GameObject&)> visit = [&](GameObject& g) -> Object* {
+        for (const Ref<Component>& c : g.Components())
+            if (!c->IsDestroyed() && fits(c.get())) return c.get();
+        for (Transform* child : g.GetTransform().Children())
+            if (Object* found = visit(child->Owner())) return found;
+        return nullptr;
+    };
+    return visit(*root);
+}
+
+}  // namespace engine::detail

@@ -1,6 +1,9 @@
 #pragma once
 // Value: the optional argument of a message or invocation by method name, and the console's
-// field value. Numbers convert between int, float and bool; objects travel as Ref<Object>.
+// field value. Numbers convert between int, float and bool (a float that no int holds converts to
+// nothing); objects travel as Ref<Object>. An object asked for as another type gives the first
+// component of that type on its game object or below it (a button hands over its label), and no
+// value when there is none; an empty reference stays empty.
 
 #include <optional>
 #include <string>
@@ -9,6 +12,12 @@
 
 #include "engine/core/Ref.h"
 #include "engine/math/MathTypes.h"
+
+namespace engine::detail {
+// The first component on the game object of `from` (an object or a component) or its
+// descendants, depth first, inactive ones included, for which `fits` holds; null when none.
+Object* FindComponentBelow(Object* from, bool (*fits)(Object*));
+}  // namespace engine::detail
 
 class Value {
   public:
@@ -51,6 +60,8 @@ std::optional<T> Value::As() const {
                 return *f;
             else if constexpr (std::is_same_v<D, bool>)
                 return *f != 0;
+            else if (!(*f > -2147483904.0f && *f < 2147483648.0f))  // NaN, infinite or beyond int
+                return std::nullopt;
             else
                 return static_cast<D>(static_cast<int>(*f));
         }
@@ -62,9 +73,15 @@ std::optional<T> Value::As() const {
         if (auto* v = std::get_if<Vector3>(&v_)) return *v;
         return std::nullopt;
     } else if constexpr (requires { typename D::element_type; }) {
-        if (auto* r = std::get_if<Ref<Object>>(&v_))
-            return r->template As<typename D::element_type>();
-        return std::nullopt;
+        using E = typename D::element_type;
+        auto* r = std::get_if<Ref<Object>>(&v_);
+        if (!r) return std::nullopt;
+        if (!r->get()) return D();
+        if (E* direct = dynamic_cast<E*>(r->get())) return D(direct);
+        Object* below = engine::detail::FindComponentBelow(
+            r->get(), [](Object* o) { return dynamic_cast<E*>(o) != nullptr; });
+        if (!below) return std::nullopt;
+        return D(dynamic_cast<E*>(below));
     } else {
         static_assert(sizeof(D) == 0, "unsupported message argument type");
     }

@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
+#include "engine/core/Fields.h"
 
 namespace engine::detail {
 
@@ -408,12 +409,9 @@ void World::CollectDead() {
         if (!c || !c->type_) continue;
         for (const TypeInfo* t = c->type_; t; t = t->base) {
             for (const FieldInfo& f : t->fields) {
-                if (f.kind != FieldKind::List || (f.elementKind != FieldKind::GameObjectRef &&
-                                                  f.elementKind != FieldKind::ComponentRef))
-                    continue;
-                void* list = f.address(*c);
-                for (size_t k = 0, count = f.listSize(list); k < count; ++k)
-                    listSlots.emplace(f.listElement(list, k), i);
+                if (f.kind != FieldKind::List) continue;  // the others lie in the object itself
+                ForEachRef(f, f.address(*c),
+                           [&](const FieldInfo&, void* slot) { listSlots.emplace(slot, i); });
             }
         }
     }

@@ -1,7 +1,7 @@
 #include "engine/data/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
-#include <cmath>
 
 namespace {
 
@@ -16,6 +16,43 @@ std::string_view Trim(std::string_view s) {
     while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
     while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
     return s;
+}
+
+// The power of ten of the first significant digit of a cleaned number ("-0.0012e5" gives 2);
+// saturated far beyond the float range, and 0 when every digit is zero.
+long long DecimalExponent(std::string_view clean) {
+    constexpr long long kFar = 1'000'000'000;
+    long long           lead = 0;  // digits before the point from the first significant one
+    long long           frac = 0;  // zeros after the point before the first significant digit
+    bool                seen = false, point = false;
+    size_t              i = 0;
+    for (; i < clean.size() && clean[i] != 'e'; ++i) {
+        const char c = clean[i];
+        if (c == '.') {
+            point = true;
+        } else if (IsDigit(c)) {
+            if (c != '0') seen = true;
+            if (!point && seen) lead = std::min(lead + 1, kFar);
+            if (point && !seen) frac = std::min(frac + 1, kFar);
+            if (point && seen) break;
+        }
+    }
+    if (!seen) return 0;
+    long long    exponent = lead > 0 ? lead - 1 : -(frac + 1);
+    const size_t e        = clean.find('e');
+    if (e != std::string_view::npos) {
+        bool      negative = false;
+        long long value    = 0;
+        for (size_t k = e + 1; k < clean.size(); ++k) {
+            if (clean[k] == '-' || clean[k] == '+') {
+                negative = clean[k] == '-';
+                continue;
+            }
+            value = std::min(value * 10 + (clean[k] - '0'), kFar);
+        }
+        exponent += negative ? -value : value;
+    }
+    return exponent;
 }
 
 }  // namespace
@@ -83,10 +120,10 @@ bool ParseFloat(std::string_view text, float& out, bool groupSeparators) {
     float value    = 0;
     auto [end, ec] = std::from_chars(clean.data(), clean.data() + clean.size(), value);
     if (ec == std::errc::result_out_of_range) {
-        // Beyond the float range: infinity of the sign, or zero for a tiny magnitude.
-        const bool tiny = clean.find("e-") != std::string::npos;
-        value           = tiny ? 0.0f : HUGE_VALF;
-        if (clean.front() == '-') value = -value;
+        // Beyond the float range, as strtof sees it: a magnitude below it reads as zero of the
+        // sign, one above it is no float.
+        if (DecimalExponent(clean) >= 0) return false;
+        value = clean.front() == '-' ? -0.0f : 0.0f;
     } else if (ec != std::errc() || end != clean.data() + clean.size()) {
         return false;
     }

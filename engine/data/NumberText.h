@@ -12,6 +12,8 @@ namespace NumberText {
 bool ParseInt(std::string_view text, std::int32_t& out);
 // [white space][sign]digits[.digits][e[sign]digits][white space]; digits may also start after the
 // point (".5"). With groupSeparators, commas between the digits before the point are skipped.
+// Read as strtof reads it: a magnitude below the float range gives zero of its sign, and one
+// above it is no float (false).
 bool ParseFloat(std::string_view text, float& out, bool groupSeparators = false);
 
 // The shortest decimal text that reads back as the same float ("1.5", "0.1", "100").

@@ -1,5 +1,7 @@
 #include "engine/data/PlistValue.h"
 
+#include <unordered_map>
+
 #include "engine/data/NumberText.h"
 
 namespace {
@@ -7,6 +9,8 @@ const PlistValue::Dict  kNoDict;
 const PlistValue::Array kNoArray;
 const std::string       kNoText;
 const PlistValue::Bytes kNoBytes;
+// Up to this many entries a plain scan for repeated keys is quicker than hashing.
+constexpr size_t kSmallDict = 16;
 }  // namespace
 
 PlistValue PlistValue::MakeDict(Dict entries) {
@@ -17,15 +21,41 @@ PlistValue PlistValue::MakeDict(Dict entries) {
 }
 
 void PlistValue::KeepLast(Dict& entries) {
-    size_t kept = 0;
+    if (entries.size() <= kSmallDict) {
+        size_t kept = 0;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            size_t same = 0;
+            while (same < kept && entries[same].first != entries[i].first) ++same;
+            if (same < kept) {
+                entries[same].second = std::move(entries[i].second);
+            } else {
+                if (kept != i) entries[kept] = std::move(entries[i]);
+                ++kept;
+            }
+        }
+        entries.resize(kept);
+        return;
+    }
+    // Long dictionaries: the first place of each key by hashing, then one pass that moves.
+    std::vector<size_t> first(entries.size());
+    {
+        std::unordered_map<std::string_view, size_t> seen;
+        seen.reserve(entries.size());
+        for (size_t i = 0; i < entries.size(); ++i)
+            first[i] = seen.try_emplace(entries[i].first, i).first->second;
+    }
+    bool repeated = false;
+    for (size_t i = 0; i < first.size() && !repeated; ++i) repeated = first[i] != i;
+    if (!repeated) return;
+    std::vector<size_t> slot(entries.size());  // where a first occurrence has moved
+    size_t              kept = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
-        size_t same = 0;
-        while (same < kept && entries[same].first != entries[i].first) ++same;
-        if (same < kept) {
-            entries[same].second = std::move(entries[i].second);
-        } else {
+        if (first[i] == i) {
+            slot[i] = kept;
             if (kept != i) entries[kept] = std::move(entries[i]);
             ++kept;
+        } else {
+            entries[slot[first[i]]].second = std::move(entries[i].second);
         }
     }
     entries.resize(kept);

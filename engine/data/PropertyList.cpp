@@ -15,6 +15,9 @@ namespace {
 // as one space.
 constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_ws_pcdata_single;
 
+// Dictionaries and arrays nested deeper than this are refused: reading them recurses.
+constexpr size_t kMaxNesting = 64;
+
 // An element name against a literal, inline (names are compared for every element).
 template <size_t N>
 bool Is(const char* name, const char (&literal)[N]) {
@@ -74,6 +77,7 @@ class Reader {
     }
 
     void Dict(const pugi::xml_node& node, PlistValue& out) {
+        if (TooDeep(node)) return;
         // The key and value elements are found first, so the entries fill one exact allocation.
         std::vector<Pair>& pairs = Scratch(dictNodes_);
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
@@ -107,6 +111,7 @@ class Reader {
     }
 
     void Array(const pugi::xml_node& node, PlistValue& out) {
+        if (TooDeep(node)) return;
         std::vector<std::pair<pugi::xml_node, const char*>>& children = Scratch(arrayNodes_);
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
             const char* name = child.name();  // text between elements has none
@@ -122,6 +127,12 @@ class Reader {
     }
 
   private:
+    bool TooDeep(const pugi::xml_node& node) const {
+        if (depth_ < kMaxNesting) return false;
+        Warn(node, fmt::format("<{}> nests deeper than {} levels", node.name(), kMaxNesting));
+        return true;
+    }
+
     // The scratch list of the current depth (a deque: growing it keeps earlier lists in place).
     template <class List>
     List& Scratch(std::deque<List>& lists) {

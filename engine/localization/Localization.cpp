@@ -155,6 +155,25 @@ char32_t LowerInvariant(char32_t c) {
     return c;
 }
 
+char32_t UpperInvariant(char32_t c) {
+    if (c < 0x80) return (c >= 'a' && c <= 'z') ? c - 32 : c;
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;  // Latin-1
+    if (c == 0xFF) return 0x178;
+    if (c >= 0x100 && c <= 0x17F) {  // Latin Extended-A pairs
+        if (c == 0x131) return 'I';
+        if (c == 0x17F) return 'S';
+        if (c == 0x138 || c == 0x149) return c;
+        const bool oddPairs = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+        if (oddPairs) return (c % 2 == 0) ? c - 1 : c;
+        return (c % 2 == 1) ? c - 1 : c;
+    }
+    if (c == 0x3C2) return 0x3A3;                 // final sigma
+    if (c >= 0x3B1 && c <= 0x3CB) return c - 32;  // Greek
+    if (c >= 0x430 && c <= 0x44F) return c - 32;  // Cyrillic
+    if (c >= 0x450 && c <= 0x45F) return c - 80;
+    return c;
+}
+
 }  // namespace
 
 const std::vector<std::string>& Localization::Languages() {
@@ -211,5 +230,18 @@ std::string Localization::ToLowerInvariant(std::string_view text) {
         return out;
     }
     for (char32_t cp : Decode(text)) Encode(LowerInvariant(cp), out);
+    return out;
+}
+
+std::string Localization::ToUpperInvariant(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    bool ascii = true;
+    for (char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii) {
+        for (char c : text) out += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+        return out;
+    }
+    for (char32_t cp : Decode(text)) Encode(UpperInvariant(cp), out);
     return out;
 }

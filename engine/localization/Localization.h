@@ -30,4 +30,7 @@ class Localization {
     // Lower case by the language-neutral rules of Unicode (simple mappings): 'I' always becomes
     // 'i', whatever the current locale.
     static std::string ToLowerInvariant(std::string_view text);
+    // Upper case by the same rules: 'i' always becomes 'I'; the final sigma becomes a capital
+    // sigma and the dotless i an 'I'.
+    static std::string ToUpperInvariant(std::string_view text);
 };

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/JsonChecks.h"
 #include "engine/base/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -40,6 +41,10 @@ struct CapsuleProbe {
     }
 };
 
+bool IsLayer(const nlohmann::json& v) {
+    return v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() <= 31;
+}
+
 // Per-scene settings: {"physics": {"gravity": [x, y, z], "layers": {"8": "Ground"},
 // "ignoreLayerCollisions": [[a, b], ...], "queriesHitTriggers": bool}}.
 void ApplySceneSettings(const Scene& scene) {
@@ -52,35 +57,49 @@ void ApplySceneSettings(const Scene& scene) {
         return;
     }
     if (auto g = ph.find("gravity"); g != ph.end()) {
-        if (g->is_array() && g->size() == 3 && (*g)[0].is_number() && (*g)[1].is_number() &&
-            (*g)[2].is_number())
-            Physics::SetGravity({(*g)[0].get<float>(), (*g)[1].get<float>(), (*g)[2].get<float>()});
+        float v[3];
+        if (g->is_array() && g->size() == 3 && engine::FloatFromJson((*g)[0], v[0]) &&
+            engine::FloatFromJson((*g)[1], v[1]) && engine::FloatFromJson((*g)[2], v[2]))
+            Physics::SetGravity({v[0], v[1], v[2]});
         else
             Log::Warning("Scene '{}': physics gravity is not [x, y, z]; ignored", scene.name());
     }
-    if (auto l = ph.find("layers"); l != ph.end() && l->is_object()) {
+    const auto wrongType = [&](const char* key, const char* expected) {
+        Log::Warning("Scene '{}': physics \"{}\" must be {}; ignored", scene.name(), key, expected);
+    };
+    if (auto l = ph.find("layers"); l != ph.end() && !l->is_object()) {
+        wrongType("layers", "an object");
+    } else if (l != ph.end()) {
         for (auto& [key, value] : l->items()) {
             char* end   = nullptr;
             long  layer = std::strtol(key.c_str(), &end, 10);
-            if (!end || *end || !value.is_string()) {
-                Log::Warning("Scene '{}': physics layer entry '{}' is not \"n\": \"name\"; ignored",
-                             scene.name(), key);
+            if (!end || end == key.c_str() || *end || layer < 0 || layer > 31 ||
+                !value.is_string()) {
+                Log::Warning(
+                    "Scene '{}': physics layer entry '{}' is not \"n\": \"name\" with n "
+                    "from 0 to 31; ignored",
+                    scene.name(), key);
                 continue;
             }
             LayerMask::SetLayerName(static_cast<int>(layer), value.get<std::string>());
         }
     }
-    if (auto m = ph.find("ignoreLayerCollisions"); m != ph.end() && m->is_array()) {
+    if (auto m = ph.find("ignoreLayerCollisions"); m != ph.end() && !m->is_array()) {
+        wrongType("ignoreLayerCollisions", "an array");
+    } else if (m != ph.end()) {
         for (auto& pair : *m) {
-            if (pair.is_array() && pair.size() == 2 && pair[0].is_number_integer() &&
-                pair[1].is_number_integer())
+            if (pair.is_array() && pair.size() == 2 && IsLayer(pair[0]) && IsLayer(pair[1]))
                 Physics::IgnoreLayerCollision(pair[0].get<int>(), pair[1].get<int>(), true);
             else
-                Log::Warning("Scene '{}': ignoreLayerCollisions entry is not [a, b]; ignored",
-                             scene.name());
+                Log::Warning(
+                    "Scene '{}': ignoreLayerCollisions entry is not [a, b] of layers 0 to "
+                    "31; ignored",
+                    scene.name());
         }
     }
-    if (auto q = ph.find("queriesHitTriggers"); q != ph.end() && q->is_boolean())
+    if (auto q = ph.find("queriesHitTriggers"); q != ph.end() && !q->is_boolean())
+        wrongType("queriesHitTriggers", "true or false");
+    else if (q != ph.end())
         Physics::SetQueriesHitTriggers(q->get<bool>());
 }
 

@@ -3,8 +3,10 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "engine/base/JsonChecks.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/io/Application.h"
 
 namespace {
 
@@ -15,12 +17,45 @@ std::map<std::string, std::string, std::less<>>& Values() {
 
 const int kResetHook = EngineHooks::reset().Add([] { PlatformConfig::Clear(); });
 
-void Flatten(const nlohmann::json& j, const std::string& prefix,
-             std::map<std::string, std::string, std::less<>>& out) {
+std::uint64_t& CallOrder() {
+    static std::uint64_t order = 0;
+    return order;
+}
+
+constexpr std::string_view kReachabilityKey = "device.reachability";
+
+// The device fact behind "device.reachability"; an unknown value leaves the device as it is.
+void ApplyReachability(std::string_view value) {
+    NetworkReachability r;
+    if (value == "none" || value == "offline" || value == "0" || value == "false")
+        r = NetworkReachability::NotReachable;
+    else if (value == "carrier" || value == "mobile")
+        r = NetworkReachability::ReachableViaCarrierDataNetwork;
+    else if (value == "wifi" || value == "lan" || value == "1" || value == "true")
+        r = NetworkReachability::ReachableViaLocalAreaNetwork;
+    else {
+        Log::Warning("Platform setting '{}' = '{}' is not none, carrier or wifi; unchanged",
+                     kReachabilityKey, value);
+        return;
+    }
+    Application::SetInternetReachability(r);
+}
+
+// Settings files are a few levels deep; deeper entries are refused before the walk recurses.
+constexpr std::size_t kMaxNesting = 32;
+
+// `j` is an object `depth` levels down from the document's top.
+void Flatten(const nlohmann::json& j, const std::string& prefix, std::size_t depth,
+             std::string_view where, std::map<std::string, std::string, std::less<>>& out) {
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string key = prefix.empty() ? it.key() : prefix + "." + it.key();
+        if (engine::NestsDeeperThan(*it, kMaxNesting - depth)) {
+            Log::Error("{}: platform setting '{}' nests deeper than {} levels; ignored", where, key,
+                       kMaxNesting);
+            continue;
+        }
         if (it->is_object())
-            Flatten(*it, key, out);
+            Flatten(*it, key, depth + 1, where, out);
         else if (it->is_string())
             out[key] = it->get<std::string>();
         else if (!it->is_null())
@@ -32,6 +67,7 @@ void Flatten(const nlohmann::json& j, const std::string& prefix,
 
 void PlatformConfig::Set(std::string_view key, std::string_view value) {
     Values()[std::string(key)] = std::string(value);
+    if (key == kReachabilityKey) ApplyReachability(value);
 }
 
 std::string PlatformConfig::Get(std::string_view key, std::string_view fallback) {
@@ -57,10 +93,26 @@ bool PlatformConfig::LoadJson(std::string_view text, std::string_view where) {
         Log::Error("{}: platform settings must be a JSON object", where);
         return false;
     }
-    Flatten(j, "", Values());
+    Flatten(j, "", 1, where, Values());
+    if (auto it = Values().find(kReachabilityKey); it != Values().end())
+        ApplyReachability(it->second);
     return true;
+}
+
+std::map<std::string, std::string> PlatformConfig::WithPrefix(std::string_view prefix) {
+    std::map<std::string, std::string> out;
+    auto&                              values = Values();
+    for (auto it = values.lower_bound(prefix); it != values.end(); ++it) {
+        if (it->first.compare(0, prefix.size(), prefix) != 0) break;
+        out.emplace(it->first.substr(prefix.size()), it->second);
+    }
+    return out;
 }
 
 void PlatformConfig::Clear() {
     Values().clear();
+}
+
+std::uint64_t PlatformConfig::NextCallOrder() {
+    return ++CallOrder();
 }

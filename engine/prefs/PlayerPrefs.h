@@ -24,17 +24,18 @@ class PlayerPrefs {
     static void        Save();  // commits every dirty key now, in one transaction
 
     // Engine hooks.
-    // Closes the current store, then loads every key of the file. A file that cannot be read is
-    // moved aside and a fresh store started in its place. False (with a logged error) when no file
-    // store could be opened; an empty in-memory store is used then.
+    // Closes the current store, then loads every key of the file. A damaged file is moved aside
+    // and a fresh store started in its place; one that cannot be opened now (locked, no
+    // permission) is left untouched. False (with a logged error) when no file store could be
+    // opened; an empty in-memory store is used for the session then.
     static bool OpenFile(const std::filesystem::path& file);
     static void UseMemory();      // fresh in-memory store with no file; drops everything
     static bool CommitIfDirty();  // end of frame: commits if any key changed; true when it did
     static void Close();          // commits and closes the file; the values stay readable in memory
     static bool IsDirty();
-    static int  CommitCount();                // transactions committed since the store was opened
-    static std::filesystem::path FilePath();  // empty for the in-memory store
-    static std::vector<std::string> Keys();   // every key, sorted; for the console
+    static int  CommitCount();  // transactions committed since the store was opened
+    static std::filesystem::path    FilePath();  // empty for the in-memory store
+    static std::vector<std::string> Keys();      // every key, sorted; for the console
     // The stored value as text and its type name ("int", "float", "string"); false when absent.
     static bool Describe(std::string_view key, std::string& type, std::string& text);
 };

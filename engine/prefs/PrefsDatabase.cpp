@@ -26,13 +26,13 @@ constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
     "value) WITHOUT ROWID";
 
-// Result codes that mean the file itself is unusable. Locks, a full disk or a read-only medium
-// are not the file's fault and never get it moved aside.
+// Result codes that mean the file itself is damaged or not a store of ours. Locks, missing
+// permissions, a journal that cannot be opened (SQLITE_CANTOPEN), a full disk or a read-only
+// medium are not the file's fault and never get it moved aside.
 bool IsBadFileCode(int code) {
     switch (code & 0xff) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
-        case SQLITE_CANTOPEN:
         case SQLITE_FORMAT:
         case SQLITE_ERROR:  // SQL against the file failed: its schema is not ours
         case SQLITE_MISMATCH:
@@ -330,8 +330,15 @@ std::unique_ptr<PrefsDatabase> OpenPrefsFile(const fs::path& file, std::vector<P
         return nullptr;
     }
 
+    // An empty file is a store with no keys (its pages may still be in the journal), worth a line.
+    const bool     empty = existed && fs::file_size(file, ec) == 0 && !ec;
     PrefsOpenError error;
-    if (auto db = PrefsDatabase::TryOpen(file, rows, error)) return db;
+    if (auto db = PrefsDatabase::TryOpen(file, rows, error)) {
+        if (empty && rows.empty())
+            Log::Warning("prefs: '{}' was an empty file; it holds a fresh store now",
+                         file.string());
+        return db;
+    }
     if (!existed || !error.badFile) {
         Log::Error("prefs: cannot open '{}': {}; keeping the store in memory", file.string(),
                    error.reason);

@@ -64,9 +64,11 @@ class PrefsDatabase {
     sqlite3_stmt* deleteAll_ = nullptr;
 };
 
-// Opens the store file, creating its folder. A file that cannot be read is moved aside next to it
-// (with its journal files) and a fresh store is started at the same path. Null, with a logged
-// error, when no file store could be opened.
+// Opens the store file, creating its folder. A damaged file (not a database, corrupt, tables not
+// ours) is moved aside next to it (with its journal files) and a fresh store is started at the
+// same path. One that merely cannot be opened now (locked, no permission, a folder in its place
+// or where its journal goes) is left as it is. Null, with a logged error, when no file store
+// could be opened.
 std::unique_ptr<PrefsDatabase> OpenPrefsFile(const std::filesystem::path& file,
                                              std::vector<PrefRow>&        rows);
 

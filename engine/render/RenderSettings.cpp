@@ -4,6 +4,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "engine/base/JsonChecks.h"
 #include "engine/base/Log.h"
 
 using json = nlohmann::json;
@@ -13,10 +14,8 @@ namespace {
 bool ReadColor(const json& v, Color& out) {
     if (!v.is_array() || (v.size() != 3 && v.size() != 4)) return false;
     float c[4] = {0, 0, 0, 1};
-    for (size_t i = 0; i < v.size(); ++i) {
-        if (!v[i].is_number()) return false;
-        c[i] = v[i].get<float>();
-    }
+    for (size_t i = 0; i < v.size(); ++i)
+        if (!engine::FloatFromJson(v[i], c[i])) return false;
     out = {c[0], c[1], c[2], c[3]};
     return true;
 }
@@ -25,7 +24,7 @@ template <class E>
 bool ReadEnum(const json& v, std::initializer_list<std::pair<const char*, E>> names, E& out) {
     for (const auto& [name, value] : names) {
         if ((v.is_string() && v.get<std::string>() == name) ||
-            (v.is_number_integer() && v.get<int>() == static_cast<int>(value))) {
+            (v.is_number_integer() && v.get<long long>() == static_cast<long long>(value))) {
             out = value;
             return true;
         }
@@ -34,9 +33,12 @@ bool ReadEnum(const json& v, std::initializer_list<std::pair<const char*, E>> na
 }
 
 bool ReadFloat(const json& v, float& out) {
-    if (!v.is_number()) return false;
-    out = v.get<float>();
-    return true;
+    return engine::FloatFromJson(v, out);
+}
+
+// A bad value for the log line; printing recurses, so a deeply nested one is not printed.
+std::string Shown(const json& v) {
+    return engine::NestsDeeperThan(v, 4) ? std::string("(nested too deep to show)") : v.dump();
 }
 
 bool ReadBool(const json& v, bool& out) {
@@ -142,7 +144,7 @@ void RenderSettings::ApplySceneSettings(std::string_view settingsJson, std::stri
             Log::Warning("Scene '{}': render setting \"{}\" is unknown; skipped", scene, it.key());
         } else if (!row->second(it.value())) {
             Log::Warning("Scene '{}': render setting \"{}\" has a bad value {}; skipped", scene,
-                         it.key(), it.value().dump());
+                         it.key(), Shown(it.value()));
         }
     }
 }

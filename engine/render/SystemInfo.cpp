@@ -34,7 +34,8 @@ std::string SystemInfo::deviceUniqueIdentifier() {
     if (!id.empty()) return id;
     id = NewIdentifier();
     PlayerPrefs::SetString(kDeviceIdKey, id);
-    Log::Info("SystemInfo: new device identifier {}", id);
+    // The identifier ties reports to one install; it stays out of the log.
+    Log::Info("SystemInfo: made the install's device identifier");
     return id;
 }
 

@@ -64,16 +64,30 @@ LayoutGroup::LayoutGroup(const LayoutGroup& o)
       padding(o.padding),
       childAlignment(o.childAlignment),
       paddingField_(static_cast<float>(o.padding.left), static_cast<float>(o.padding.right),
-                    static_cast<float>(o.padding.top), static_cast<float>(o.padding.bottom)) {}
+                    static_cast<float>(o.padding.top), static_cast<float>(o.padding.bottom)),
+      appliedField_(paddingField_) {}
 
 void LayoutGroup::Awake() {
-    padding.left   = static_cast<int>(paddingField_.x);
-    padding.right  = static_cast<int>(paddingField_.y);
-    padding.top    = static_cast<int>(paddingField_.z);
-    padding.bottom = static_cast<int>(paddingField_.w);
+    SyncPadding();
+}
+
+void LayoutGroup::SyncPadding() const {
+    if (paddingField_ == appliedField_) return;
+    appliedField_ = paddingField_;
+    auto& p       = const_cast<RectOffset&>(padding);
+    p.left        = static_cast<int>(paddingField_.x);
+    p.right       = static_cast<int>(paddingField_.y);
+    p.top         = static_cast<int>(paddingField_.z);
+    p.bottom      = static_cast<int>(paddingField_.w);
+}
+
+const RectOffset& LayoutGroup::Padding() const {
+    SyncPadding();
+    return padding;
 }
 
 Rect LayoutGroup::Inner() const {
+    SyncPadding();
     Ref<RectTransform> rt = GetComponent<RectTransform>();
     const Rect         r  = rt ? rt->rect() : Rect();
     return Rect(r.x + padding.left, r.y + padding.bottom, r.width - padding.horizontal(),

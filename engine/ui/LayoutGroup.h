@@ -20,8 +20,12 @@ struct RectOffset {
 class LayoutGroup : public Behaviour {
     COMPONENT(LayoutGroup, Behaviour)
   public:
-    RectOffset padding;
+    RectOffset padding;  // code may change it; Padding() is the way to read it
     TextAnchor childAlignment = TextAnchor::UpperLeft;
+
+    // The padding as scene data set it, also before the group has woken (an object inactive at
+    // load), until code changes it.
+    const RectOffset& Padding() const;
 
     // Places the children now (the UI pass does it every frame).
     virtual void SetLayout() = 0;
@@ -39,7 +43,9 @@ class LayoutGroup : public Behaviour {
 
   private:
     friend struct UIRegistration;
-    Vector4 paddingField_{0, 0, 0, 0};  // scene data: left, right, top, bottom
+    void            SyncPadding() const;        // takes scene data set since the last look
+    Vector4         paddingField_{0, 0, 0, 0};  // scene data: left, right, top, bottom
+    mutable Vector4 appliedField_{0, 0, 0, 0};  // the scene data last taken into padding
 };
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {

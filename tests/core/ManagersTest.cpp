@@ -18,7 +18,10 @@ class ManagersTest : public ProgressionTest {
     void SetUp() override {
         ProgressionTest::SetUp();
         UseOwnResources();
-        CopyShipped("Prefabs/PersistentManagers.json");
+        for (const char* prefab :
+             {"PersistentManagers", "ServerManager", "RatequillPrefab", "AdmobAdsController",
+              "GoogleMobileAdsController", "AndroidAppReview"})
+            CopyShipped(std::string("Prefabs/") + prefab + ".json");
         const std::string startup =
             R"({"name": "Startup", "components": [{"type": "ManagersDontDestroyOnLoad",
                  "fields": {"managers": {"prefab": "Prefabs/PersistentManagers"}}}]})";
@@ -58,6 +61,44 @@ TEST_F(ManagersTest, CreatedOnceAndKeptAcrossSceneLoads) {
         EXPECT_TRUE(kept) << scene;
         EXPECT_EQ(GameStatisticsManager::instance, kept) << scene;
         EXPECT_TRUE(TimeEvents::instance) << scene;
+    }
+}
+
+TEST_F(ManagersTest, ATemplateHoldingTheStartUpObjectItselfCreatesNothingMore) {
+    const struct {
+        const char* name;
+        const char* objects;   // of the scene "Loop"
+        size_t      startUps;  // start-up objects after the wake
+    } cases[] = {
+        {"the object itself",
+         R"({"id": 1, "name": "Startup", "components": [{"type": "ManagersDontDestroyOnLoad",
+             "fields": {"managers": {"ref": 1}}}]})",
+         1},
+        {"the object's parent",
+         R"({"id": 1, "name": "Root", "children": [{"name": "Startup", "components": [
+             {"type": "ManagersDontDestroyOnLoad", "fields": {"managers": {"ref": 1}}}]}]})",
+         1},
+        {"a prefab whose start-up object names its own root",
+         R"({"name": "Startup", "components": [{"type": "ManagersDontDestroyOnLoad",
+             "fields": {"managers": {"prefab": "Prefabs/Looping"}}}]})",
+         2},
+    };
+    Write("Prefabs/Looping.json",
+          R"({"objects": [{"id": 1, "name": "Looping", "components": [
+              {"type": "ManagersDontDestroyOnLoad", "fields": {"managers": {"ref": 1}}}]}]})");
+    for (const auto& c : cases) {
+        Engine::Reset();
+        Write("Scenes/Loop.json", std::string(R"({"objects": [)") + c.objects + "]}");
+        LogCapture log;
+        ASSERT_TRUE(Engine::Boot("Loop")) << c.name;
+        Engine::Step();
+        EXPECT_EQ(FindObjectsOfType<ManagersDontDestroyOnLoad>().size(), c.startUps) << c.name;
+        EXPECT_TRUE(FindObjectsOfType<GameStatisticsManager>().empty()) << c.name;
+        EXPECT_EQ(log.Count("the managers template holds this start-up object itself; none "
+                            "created"),
+                  1)
+            << c.name;
+        EXPECT_EQ(Application::targetFrameRate(), 60) << c.name;
     }
 }
 

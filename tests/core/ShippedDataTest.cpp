@@ -1,17 +1,22 @@
 // The tables shipped in resources/: complete and consistent with every reader of them.
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "DataTestSupport.h"
+#include "core/AchievementsManager.h"
 #include "core/GameState.h"
 #include "core/MissionDetails.h"
 #include "core/WeaponProperties.h"
 #include "engine/data/NumberText.h"
 #include "engine/data/PropertyList.h"
+#include "engine/localization/Localization.h"
+#include "engine/prefs/PlayerPrefs.h"
 
 namespace {
 
@@ -276,6 +281,25 @@ TEST_F(ShippedDataTest, AchievementTableListsEachTypeOnceWithEnoughConditions) {
     EXPECT_EQ(listed, types);
 }
 
+// "MissionsCompleted" counts wins of missions 1 to 23 only: winning them one by one completes
+// every mission milestone, each on a win of its own.
+TEST_F(ShippedDataTest, EveryMissionMilestoneIsReachedByWinningTheFirstChapter) {
+    auto&       achievements = Achievements::AchievementsManager::GetInstance();
+    const auto& milestones   = achievements.allAchievements.at("k_mission");
+    ASSERT_FALSE(milestones.empty());
+    std::set<int> completedOnWin;
+    for (int won = 1; won <= 23; ++won) {
+        PlayerPrefs::SetInt("MissionsCompleted", won);
+        const int before = achievements.completedAchievements;
+        achievements.UpdateMissions(won);
+        const int now = achievements.completedAchievements;
+        EXPECT_LE(now - before, 1) << "two mission milestones on win " << won;
+        if (now > before) completedOnWin.insert(won);
+    }
+    for (const auto& m : milestones) EXPECT_EQ(m->completed, 1) << m->id << " out of reach";
+    EXPECT_EQ(completedOnWin.size(), milestones.size());
+}
+
 TEST_F(ShippedDataTest, LocalizationTableHasTextCellsForEveryTermShown) {
     std::optional<std::string> text = Resources::LoadText("FPSLocalizationFileNew");
     ASSERT_TRUE(text);
@@ -394,12 +418,73 @@ TEST_F(ShippedDataTest, LocalizationTableHasTextCellsForEveryTermShown) {
         terms.push_back(m->title);
         terms.push_back(m->description);
     }
+    // Words that read the same in a language as in English.
+    const std::set<std::pair<std::string, std::string>> sameAsEnglish = {{"French", "minutes"}};
     for (const std::string& term : terms) {
-        for (const char* language : {"Arabic", "Spanish", "Turkish"}) {
+        for (const std::string& language : Localization::Languages()) {
+            if (language == "English") continue;
             LogCapture        log;
             const std::string shown = gs().GetLocalizedString(term, language);
             EXPECT_FALSE(log.Contains("NOT FOUND")) << term;
-            EXPECT_NE(shown, term) << term << " has no " << language << " text";
+            if (!sameAsEnglish.contains({language, term})) {
+                EXPECT_NE(shown, term) << term << " has no " << language << " text";
+            }
+        }
+    }
+}
+
+// Every row has a text of its own in every language column, with the English term's numbers and
+// rich-text tags: a translation may move a number, but not drop, add or change one.
+TEST_F(ShippedDataTest, EveryLanguageCellTranslatesKeepingNumbersAndTags) {
+    const auto matches = [](const std::string& text, const std::regex& pattern, bool sorted) {
+        std::vector<std::string> found;
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern);
+             it != std::sregex_iterator(); ++it)
+            found.push_back(it->str());
+        if (sorted) std::sort(found.begin(), found.end());
+        return found;
+    };
+    const std::regex number("[0-9]+"), tag("<[^>]*>");
+    const auto&      rows = gs().allLocalizationData;
+    ASSERT_GT(rows.size(), 200u);
+    for (const auto& row : rows) {
+        const std::string english = WMG_CSVReader::CellText(row.at("English"));
+        for (const std::string& language : Localization::Languages()) {
+            ASSERT_TRUE(row.contains(language)) << language;
+            const std::string cell = WMG_CSVReader::CellText(row.at(language));
+            EXPECT_FALSE(cell.empty()) << language << " text of " << english;
+            EXPECT_EQ(matches(cell, number, true), matches(english, number, true))
+                << language << " text of " << english << ": " << cell;
+            EXPECT_EQ(matches(cell, tag, false), matches(english, tag, false))
+                << language << " text of " << english << ": " << cell;
+        }
+    }
+}
+
+// Right-to-left texts come out shaped with their tags whole, each opening tag before its close.
+TEST_F(ShippedDataTest, RightToLeftTextsKeepTheirTagsWhenShaped) {
+    const std::string terms[] = {
+        "Follow Minimap, <color=red>Red-Dots</color> are Enemies location",
+        "<color=cyan>Attack enemies silently from back side.</color>",
+        "Use <color=cyan>Jump button</color> when needed",
+        "<color=cyan>Un-Zoom</color> your Gun (if zoomed), then <color=cyan>Move & Follow</color> "
+        "the Arrow",
+    };
+    for (const std::string& term : terms) {
+        for (const char* language : {"Arabic", "Persian"}) {
+            const std::string shown  = gs().GetLocalizedString(term, language);
+            int               open   = 0;
+            int               opened = 0;
+            for (size_t at = shown.find('<'); at != std::string::npos;
+                 at        = shown.find('<', at + 1)) {
+                const bool closing = shown.compare(at, 2, "</") == 0;
+                open += closing ? -1 : 1;
+                opened += closing ? 0 : 1;
+                EXPECT_GE(open, 0) << language << ": " << shown;
+            }
+            EXPECT_EQ(open, 0) << language << ": " << shown;
+            EXPECT_EQ(opened, static_cast<int>(std::count(term.begin(), term.end(), '<')) / 2)
+                << language << ": " << shown;
         }
     }
 }

@@ -1,6 +1,9 @@
 // The ads, pacing and rate-prompt calls of the in-mission screens, with the services' default
 // answers (no ad loaded, no rate panel due): the screens behave as without any ad.
 
+#include <functional>
+
+#include "engine/platform/PlatformConfig.h"
 #include "engine/ui/Button.h"
 #include "services/AdsManagerWG.h"
 #include "services/ServerManager.h"
@@ -10,8 +13,12 @@ namespace {
 
 class AdsCallsTest : public MissionScreenTest {
   protected:
-    // The scene's ads facade and the persistent pacing service, as the first scene makes them.
+    // The scene's ads facade and the persistent pacing service, as the first scene makes them;
+    // a gap of 0 lets every interstitial request through the pacing, before and after the
+    // remote configuration arrives.
     static void AddServices() {
+        ServerManager::TimeBetweenInterstitialAds = 0;
+        PlatformConfig::Set("remoteConfig.values.TimeBetweenInterstitialAds", "0");
         GameObject::Create("ServerManager")->AddComponent<ServerManager>();
         GameObject::Create("AdsManager")->AddComponent<AdsManagerWG>();
     }
@@ -61,6 +68,64 @@ TEST_F(AdsCallsTest, TheEndScreensReachTheirButtonsThroughTheInterstitialStep) {
         EXPECT_EQ(log.Count("rate check after a win"), c.rateCheck ? 1 : 0);
         EXPECT_EQ(log.Count("rpScript"), 0) << "the canvas wires the rate popup";
         EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    }
+}
+
+// An end that comes while a pause or settings freeze is pending: the end screen cancels it and
+// runs the clock, so its timed steps (interstitial, end buttons, rate check) still come.
+TEST_F(AdsCallsTest, TheEndScreensRunTheClockWhateverFreezeWasPending) {
+    struct Case {
+        const char*           name;
+        Mission               mission;
+        std::function<void()> steps;
+        Screen                end;
+    };
+    const Case cases[] = {
+        {"delayed failure inside the pause delay", Mission::k_JungleDay_Easy,
+         [this] {
+             screens->PauseBtn();
+             screens->FailMissionWithWait(0.5f);
+         },
+         Screen::FAILED},
+        {"delayed failure due with the settings freeze", Mission::k_JungleDay_Easy,
+         [this] {
+             screens->SettingsButton();
+             screens->FailMissionWithWait(0.5f);
+         },
+         Screen::FAILED},
+        {"death inside the pause delay", Mission::k_JungleDay_Easy,
+         [this] {
+             screens->PauseBtn();
+             RunFor(0.5f);
+             player->Die();
+         },
+         Screen::FAILED},
+        {"win at once when the game UI comes back", Mission::k_TunnelDark,
+         [this] {
+             screens->PauseBtn();
+             RunFor(0.2f);
+             GUIManagerInGame::KilledAnimals            = 5;
+             GameState::GetInstance().shouldFinishLevel = true;
+             screens->EnableGameUI();
+         },
+         Screen::SUCCESS},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        AddServices();
+        StartMission(c.mission);
+        screens->DisableEndScreenButtons();
+        LogCapture log;
+        c.steps();
+        RunFor(1.5f);
+        EXPECT_EQ(screens->stateGame, c.end);
+        EXPECT_EQ(Time::timeScale(), 1);
+        RunFor(4);
+        EXPECT_EQ(Time::timeScale(), 1);
+        EXPECT_TRUE(EndButtonsEnabled());
+        EXPECT_EQ(log.Count("forced interstitial requested"), 1);
+        EXPECT_EQ(log.Count("rate check after a win"), c.end == Screen::SUCCESS ? 1 : 0);
     }
 }
 

@@ -211,9 +211,11 @@ TEST_F(CompletionTest, ADeathDuringTheWaitFailsAndTheSuccessNeverApplies) {
     EXPECT_TRUE(GUIManagerInGame::missionfailed);  // at once
     EXPECT_TRUE(GUI_Controller::missionfailed);
     EXPECT_FALSE(GUI_Controller::resume);
-    RunFor(0.9f);
+    // The death slows the clock, so the screen's second is counted in game time.
+    const float died = Time::time();
+    while (Time::time() < died + 0.9f) Engine::Step();
     EXPECT_EQ(screens->stateGame, Screen::GAME);
-    RunFor(0.2f);  // one game second after the death
+    while (Time::time() < died + 1.1f) Engine::Step();  // one game second after the death
     EXPECT_EQ(screens->stateGame, Screen::FAILED);
     RunFor(3);
     EXPECT_EQ(screens->stateGame, Screen::FAILED);

@@ -67,6 +67,10 @@ class MissionScreenTest : public EngineTest {
         objectives->missionObjectives.resize(3);
         for (int i = 0; i < 3; ++i)
             objectives->missionObjectives[i].objective = "Objective " + std::to_string(i);
+        // The controller and the objectives only hold state here: their own start (placement,
+        // waves, begin, trimming) is the mission tests' concern.
+        controller->SetEnabled(false);
+        objectives->SetEnabled(false);
         Engine::Step();
     }
 

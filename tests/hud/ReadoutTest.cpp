@@ -1,6 +1,8 @@
 // The play HUD's readouts and warnings: the time format, the timer by mission, the kill
 // counter, health and ammo, and the low-time and low-health warnings.
 
+#include <climits>
+
 #include "core/MissionDetails.h"
 #include "engine/audio/AudioHistory.h"
 #include "mission/BombManager.h"
@@ -14,9 +16,9 @@ namespace {
 
 TEST_F(MissionScreenTest, GetTimeStringShowsMinutesAndSeconds) {
     StartMission(Mission::k_JungleDay_Easy);
-    const std::pair<int, const char*> cases[] = {{0, "00:00"},   {9, "00:09"},   {60, "01:00"},
-                                                 {65, "01:05"},  {599, "09:59"}, {600, "10:00"},
-                                                 {3725, "62:05"}};
+    const std::pair<int, const char*> cases[] = {
+        {0, "00:00"},   {9, "00:09"},    {60, "01:00"}, {65, "01:05"},  {599, "09:59"},
+        {600, "10:00"}, {3725, "62:05"}, {-1, "00:00"}, {-61, "00:00"}, {INT_MIN, "00:00"}};
     for (const auto& [seconds, text] : cases) {
         EXPECT_EQ(screens->GetTimeString(seconds), text) << seconds << " s";
         EXPECT_EQ(screens->timeString, text);

@@ -107,7 +107,9 @@ TEST_F(MissionScreenTest, BackspaceRestartsFromEveryStateAndCOpensSettingsOnlyIn
     }
 }
 
+// Once the end is decided the buttons do nothing, also while the end screen is still to come.
 TEST_F(MissionScreenTest, PauseAndSettingsButtonsRefuseOutsidePlay) {
+    enum class Decided { No, ByDeath, BySuccessWait };
     struct Case {
         const char* name;
         Mission     mission;
@@ -115,30 +117,58 @@ TEST_F(MissionScreenTest, PauseAndSettingsButtonsRefuseOutsidePlay) {
         Screen      state;
         Screen      afterPause;
         Screen      afterSettings;
+        Decided     decided = Decided::No;
+        Screen      later   = Screen::GAME;  // the state 1.2 s after the buttons
     };
     const Case cases[] = {
-        {"in play", Mission::k_JungleDay_Easy, true, Screen::GAME, Screen::PAUSE, Screen::SETTINGS},
+        {"in play", Mission::k_JungleDay_Easy, true, Screen::GAME, Screen::PAUSE, Screen::SETTINGS,
+         Decided::No, Screen::SETTINGS},
         {"before the begin", Mission::k_JungleDay_Easy, false, Screen::GAME, Screen::GAME,
-         Screen::SETTINGS},
-        {"training", Mission::k_Tutorial, true, Screen::GAME, Screen::GAME, Screen::SETTINGS},
+         Screen::SETTINGS, Decided::No, Screen::SETTINGS},
+        {"training", Mission::k_Tutorial, true, Screen::GAME, Screen::GAME, Screen::SETTINGS,
+         Decided::No, Screen::SETTINGS},
         {"success", Mission::k_JungleDay_Easy, true, Screen::SUCCESS, Screen::SUCCESS,
-         Screen::SUCCESS},
-        {"failed", Mission::k_JungleDay_Easy, true, Screen::FAILED, Screen::FAILED, Screen::FAILED},
+         Screen::SUCCESS, Decided::No, Screen::SUCCESS},
+        {"failed", Mission::k_JungleDay_Easy, true, Screen::FAILED, Screen::FAILED, Screen::FAILED,
+         Decided::No, Screen::FAILED},
+        {"dead, failed screen to come", Mission::k_JungleDay_Easy, true, Screen::GAME, Screen::GAME,
+         Screen::GAME, Decided::ByDeath, Screen::FAILED},
+        {"success wait running", Mission::k_JungleDay_Easy, true, Screen::GAME, Screen::GAME,
+         Screen::GAME, Decided::BySuccessWait, Screen::GAME},
+        {"training, success wait running", Mission::k_Tutorial, true, Screen::GAME, Screen::GAME,
+         Screen::GAME, Decided::BySuccessWait, Screen::GAME},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Restart();
         StartMission(c.mission, 50, c.begun);
+        if (c.decided == Decided::ByDeath) player->Die();
+        if (c.decided == Decided::BySuccessWait) {
+            GUIManagerInGame::KilledAnimals = 50;
+            Engine::Step();
+            ASSERT_FALSE(screens->calledOnce) << "the success wait has begun";
+        }
         screens->stateGame = c.state;
         screens->PauseBtn();
         EXPECT_EQ(screens->stateGame, c.afterPause);
         screens->stateGame = c.state;
         screens->SettingsButton();
         EXPECT_EQ(screens->stateGame, c.afterSettings);
-        RunFor(1.2f);
+        InputInjector::Press(KeyCode::C);
+        if (c.decided == Decided::ByDeath) {
+            // The death slows the clock: its second is counted in game time.
+            const float until = Time::time() + 1.2f;
+            while (Time::time() < until) Engine::Step();
+        } else {
+            RunFor(1.2f);
+        }
+        EXPECT_EQ(screens->stateGame, c.later);
         const bool frozen = c.afterPause == Screen::PAUSE || c.afterSettings == Screen::SETTINGS;
         EXPECT_EQ(Time::timeScale(), frozen ? 0 : 1);
     }
+    // The success wait, never frozen, ends in the success screen.
+    RunFor(2);
+    EXPECT_EQ(screens->stateGame, Screen::SUCCESS);
 }
 
 // A resume inside the freeze delay keeps the clock running.
@@ -230,7 +260,11 @@ TEST_F(MissionScreenTest, TheCanvasPrefabLoadsWithEveryReferenceWired) {
     LogCapture log;
     StartMission(Mission::k_JungleDay_Easy);
     RunFor(2);
-    for (const auto& line : log.Lines()) EXPECT_NE(line.level, LogLevel::Warning) << line.text;
+    // The fixture's mission controller has no rig, music or minimap; it says so itself.
+    for (const auto& line : log.Lines()) {
+        if (line.text.rfind("GameController on", 0) == 0) continue;
+        EXPECT_NE(line.level, LogLevel::Warning) << line.text;
+    }
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
     EXPECT_TRUE(screens->gamePlayPanelObj->activeInHierarchy());
     EXPECT_EQ(screens->hints.size(), 10u);

@@ -6,6 +6,13 @@
 
 namespace {
 
+class Mate;
+// A registered record with a reference inside, kept in a list.
+struct Link {
+    Ref<Mate>   to;
+    static void DescribeFields(RecordBuilder<Link>& r) { r.Field("to", &Link::to); }
+};
+
 // Holds others in private members and in registered fields; counts the live C++ objects.
 class Mate : public Behaviour {
     COMPONENT(Mate, Behaviour)
@@ -18,6 +25,7 @@ class Mate : public Behaviour {
     int                          hitPoints = 100;
     Ref<Mate>                    buddy;  // registered
     std::vector<Ref<GameObject>> crowd;  // registered
+    std::vector<Link>            links;  // registered
 
     void             HoldPrivately(const Ref<Mate>& m) { mate_ = m; }
     void             HoldObjectPrivately(const Ref<GameObject>& g) { object_ = g; }
@@ -32,7 +40,8 @@ class Mate : public Behaviour {
 REGISTER_COMPONENT(Mate) {
     type.Field("hitPoints", &Mate::hitPoints)
         .Field("buddy", &Mate::buddy)
-        .Field("crowd", &Mate::crowd);
+        .Field("crowd", &Mate::crowd)
+        .Field("links", &Mate::links);
 }
 
 // A scene singleton whose static instance outlives its scene.
@@ -102,6 +111,11 @@ TEST_F(CollectTest, DestroyedObjectsThatOnlyHoldEachOtherAreFreedAtTheNextSceneL
          [](const Ref<Mate>& a, const Ref<Mate>& b, const Ref<Mate>&) {
              a->crowd = {b->gameObject(), a->gameObject()};
              b->crowd = {a->gameObject()};
+         }},
+        {"records in registered lists",
+         [](const Ref<Mate>& a, const Ref<Mate>& b, const Ref<Mate>&) {
+             a->links = {Link{b}, Link{a}};
+             b->links = {Link{a}};
          }},
         {"a ring of three, each holding the next in its own way",
          [](const Ref<Mate>& a, const Ref<Mate>& b, const Ref<Mate>& c) {

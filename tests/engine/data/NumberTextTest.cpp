@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <locale>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/data/NumberText.h"
 
@@ -74,6 +80,84 @@ TEST(NumberText, ParseFloatReadsDotsWhateverTheLocale) {
         }
     }
     std::locale::global(previous);
+}
+
+// Texts of the grammar against strtoll and strtof of the "C" locale (the tests run in it): the
+// same value where those read one within range; refused where they report a value above the range;
+// a float below the range reads as zero of its sign, as strtof gives it.
+TEST(NumberText, ReadsAsTheCLibraryDoesOverTheGrammar) {
+    const char* ints[] = {"0",
+                          "-0",
+                          "2147483647",
+                          "-2147483648",
+                          "2147483648",
+                          "-2147483649",
+                          "0000000000000000000000000000000012",
+                          "99999999999999999999999999",
+                          " +7",
+                          "9223372036854775807",
+                          "9223372036854775808",
+                          "-9223372036854775809"};
+    for (const char* text : ints) {
+        errno                    = 0;
+        const long long expected = std::strtoll(text, nullptr, 10);
+        const bool      fits = errno != ERANGE && expected >= INT32_MIN && expected <= INT32_MAX;
+        std::int32_t    v    = -99;
+        const bool      ok   = NumberText::ParseInt(text, v);
+        EXPECT_EQ(ok, fits) << '"' << text << '"';
+        if (ok && fits) {
+            EXPECT_EQ(v, expected) << '"' << text << '"';
+        }
+    }
+
+    const std::string        longMantissa = "1" + std::string(41, '0');  // 42 digits
+    const std::string        tinyFraction = "." + std::string(45, '0') + "1";
+    const std::string        mantissas[]  = {"0",
+                                             "1",
+                                             "2.5",
+                                             "123456789",
+                                             "0.000123",
+                                             longMantissa,
+                                             "0." + longMantissa,
+                                             tinyFraction,
+                                             "0." + std::string(44, '0') + "14",
+                                             "0." + std::string(44, '0') + "07",
+                                             "3.4028235",
+                                             "3.40282357",
+                                             "1.17549435",
+                                             "340282356779733661637539395458142568448",
+                                             "340282366920938463463374607431768211456"};
+    const char*              exponents[]  = {"",
+                                             "e0",
+                                             "E-0",
+                                             "e+0",
+                                             "e38",
+                                             "e39",
+                                             "e-38",
+                                             "e-45",
+                                             "e-46",
+                                             "e10",
+                                             "E-10",
+                                             "e-400",
+                                             "e400",
+                                             "e-999999999999999999999",
+                                             "e999999999999999999999"};
+    std::vector<std::string> texts;
+    for (const char* sign : {"", "-"})
+        for (const std::string& m : mantissas)
+            for (const char* e : exponents) texts.push_back(sign + m + e);
+    for (const std::string& text : texts) {
+        errno                = 0;
+        const float expected = std::strtof(text.c_str(), nullptr);
+        const bool  above    = errno == ERANGE && std::isinf(expected);
+        float       v        = -99;
+        const bool  ok       = NumberText::ParseFloat(text, v);
+        EXPECT_EQ(ok, !above) << '"' << text << '"';
+        if (ok && !above) {
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(v), std::bit_cast<std::uint32_t>(expected))
+                << '"' << text << "\" reads " << v << ", strtof " << expected;
+        }
+    }
 }
 
 TEST(NumberText, FormatReadsBack) {

@@ -109,4 +109,76 @@ TEST(PropertyList, BadValuesAreLoggedWithTheSourceAndReadAsNothing) {
     EXPECT_EQ(log.Count("Plists/Test"), 4);
 }
 
+// Containers below the root along the first entry of each: the root dict is level 1.
+int Levels(const PlistValue& root) {
+    int               levels = 0;
+    const PlistValue* v      = &root;
+    while (v && (v->IsDict() || v->IsArray())) {
+        ++levels;
+        v = v->IsDict() ? (v->size() ? &v->dict().front().second : nullptr) : v->At(0);
+    }
+    return levels;
+}
+
+TEST(PropertyList, NestingBeyondTheLimitReadsAsNothing) {
+    const auto repeat = [](const std::string& s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += s;
+        return out;
+    };
+    const struct {
+        const char* name;
+        std::string body;  // inside the root dict
+        int         levels;
+        bool        logged;
+    } cases[] = {
+        {"dicts 100000 deep", repeat("<key>d</key><dict>", 100000) + repeat("</dict>", 100000), 64,
+         true},
+        {"arrays 100000 deep",
+         "<key>a</key>" + repeat("<array>", 100000) + repeat("</array>", 100000), 64, true},
+        {"dicts and arrays in turn 100000 deep",
+         repeat("<key>d</key><dict><key>a</key><array><dict>", 20000) +
+             repeat("</dict></array></dict>", 20000),
+         64, true},
+        {"64 levels are read whole",
+         repeat("<key>d</key><dict>", 63) + "<key>x</key><true/>" + repeat("</dict>", 63), 64,
+         false},
+        {"65 levels lose the last", repeat("<key>d</key><dict>", 64) + repeat("</dict>", 64), 64,
+         true},
+    };
+    Log::SetStandardSink(false);
+    for (const auto& c : cases) {
+        LogCapture          log;
+        const PlistDocument doc = PropertyList::Parse(
+            Plist(c.body + "<key>after</key><integer>1</integer>"), "Plists/Deep");
+        ASSERT_TRUE(doc.ok()) << c.name << ": " << doc.error;
+        EXPECT_EQ(Levels(doc.root), c.levels) << c.name;
+        EXPECT_EQ(doc.root.Find("after")->integer(), 1) << c.name;
+        EXPECT_EQ(log.Contains("Property list Plists/Deep: <"), c.logged) << c.name;
+        EXPECT_EQ(log.Contains("nests deeper than 64 levels"), c.logged) << c.name;
+        EXPECT_LE(log.Lines().size(), 1u) << c.name;
+    }
+    Log::SetStandardSink(true);
+}
+
+TEST(PropertyList, RepeatedKeysOfALongDictionaryKeepTheLastInTheFirstPlace) {
+    for (int size : {17, 5000}) {
+        std::string body;
+        for (int i = 0; i < size; ++i)
+            body +=
+                "<key>k" + std::to_string(i) + "</key><integer>" + std::to_string(i) + "</integer>";
+        for (int i = 0; i < size; i += 3)
+            body += "<key>k" + std::to_string(i) + "</key><integer>-" + std::to_string(i) +
+                    "</integer>";
+        const PlistDocument doc = PropertyList::Parse(Plist(body));
+        ASSERT_TRUE(doc.ok()) << size;
+        ASSERT_EQ(doc.root.size(), static_cast<size_t>(size)) << size;
+        for (int i = 0; i < size; ++i) {
+            const auto& [key, value] = doc.root.dict()[static_cast<size_t>(i)];
+            EXPECT_EQ(key, "k" + std::to_string(i)) << size;
+            EXPECT_EQ(value.integer(), i % 3 == 0 ? -i : i) << size << " " << key;
+        }
+    }
+}
+
 }  // namespace

@@ -106,4 +106,23 @@ TEST_F(LocalizationTest, LowerCaseIgnoresTheLocaleRules) {
         EXPECT_EQ(Localization::ToLowerInvariant(c.text), c.lower) << c.text;
 }
 
+TEST_F(LocalizationTest, UpperCaseIgnoresTheLocaleRules) {
+    const struct {
+        const char* text;
+        const char* upper;
+    } cases[] = {
+        {"Select Mission", "SELECT MISSION"},
+        {"istanbul", "ISTANBUL"},  // never the dotted capital of Turkish rules
+        {"G\u00F6rev Se\u00E7", "G\u00D6REV SE\u00C7"},
+        {"Elige misi\u00F3n", "ELIGE MISI\u00D3N"},
+        {"\u00E7arp\u0131\u015F", "\u00C7ARPI\u015E"},  // dotless i
+        {"\u0441\u043D\u0430\u0439\u043F\u0435\u0440 \u0451",
+         "\u0421\u041D\u0410\u0419\u041F\u0415\u0420 \u0401"},
+        {"\u03C3\u03BF\u03C2", "\u03A3\u039F\u03A3"},              // final sigma
+        {"\u0627\u062E\u062A\u0631", "\u0627\u062E\u062A\u0631"},  // no case
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Localization::ToUpperInvariant(c.text), c.upper) << c.text;
+}
+
 }  // namespace

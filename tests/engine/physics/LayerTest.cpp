@@ -82,6 +82,38 @@ TEST_F(SceneSettingsTest, SceneDocumentSetsLayersGravityMatrixAndMeshes) {
     EXPECT_TRUE(hit.collider->isTrigger);
 }
 
+TEST_F(SceneSettingsTest, BadPhysicsSettingsAreLoggedAndLeaveTheDefaults) {
+    const struct {
+        const char* name;
+        const char* physics;
+        const char* logged;
+    } cases[] = {
+        {"gravity beyond the float range", R"({"gravity": [0, -1e39, 0]})",
+         "physics gravity is not [x, y, z]"},
+        {"a layer number beyond 32 bits", R"({"layers": {"4294967304": "Wrapped"}})",
+         "physics layer entry '4294967304' is not"},
+        {"a colliding pair beyond 32 bits", R"({"ignoreLayerCollisions": [[4294967304, 8]]})",
+         "ignoreLayerCollisions entry is not [a, b]"},
+        {"layers as a list", R"({"layers": ["Ground"]})", "physics \"layers\" must be an object"},
+        {"pairs as an object", R"({"ignoreLayerCollisions": {"8": 9}})",
+         "physics \"ignoreLayerCollisions\" must be an array"},
+        {"a number for a switch", R"({"queriesHitTriggers": 0})",
+         "physics \"queriesHitTriggers\" must be true or false"},
+    };
+    for (const auto& c : cases) {
+        Engine::Reset();
+        Write("Scenes/Bad",
+              std::string(R"({"settings": {"physics": )") + c.physics + R"(}, "objects": []})");
+        LogCapture log;
+        ASSERT_TRUE(Engine::Boot("Bad")) << c.name;
+        EXPECT_TRUE(log.Contains(std::string("Scene 'Bad': ") + c.logged)) << c.name;
+        EXPECT_EQ(Physics::gravity(), Vector3(0, -9.81f, 0)) << c.name;
+        EXPECT_EQ(LayerMask::LayerToName(8), "") << c.name;
+        EXPECT_FALSE(Physics::GetIgnoreLayerCollision(8, 8)) << c.name;
+        EXPECT_TRUE(Physics::queriesHitTriggers()) << c.name;
+    }
+}
+
 class Sights : public Behaviour {
     COMPONENT(Sights, Behaviour)
   public:

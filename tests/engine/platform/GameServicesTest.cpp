@@ -76,4 +76,38 @@ TEST_F(GameServicesTest, SettingsFromJsonAndBadValues) {
     EXPECT_FALSE(PlatformConfig::GetBool("gameServices.signIn", true));  // unchanged
 }
 
+TEST_F(GameServicesTest, SettingsNestedTooDeepAreLeftOutAndTheRestIsRead) {
+    const auto objects = [](int levels) {
+        std::string text;
+        for (int i = 0; i < levels; ++i) text += R"({"k": )";
+        text += "1";
+        for (int i = 0; i < levels; ++i) text += "}";
+        return text;
+    };
+    const struct {
+        const char* name;
+        std::string deep;  // the value of "deep"
+        const char* key;   // read back when kept
+        const char* value;
+    } cases[] = {
+        {"objects 20000 deep", objects(20000), nullptr, nullptr},
+        {"arrays 20000 deep", std::string(20000, '[') + std::string(20000, ']'), nullptr, nullptr},
+        {"31 levels below the top are kept", objects(30),
+         "deep.k.k.k.k.k.k.k.k.k.k.k.k.k.k.k.k.k.k.k.k.k.k.k.k.k.k.k.k.k.k", "1"},
+        {"arrays within the limit are kept as text", "[[1], [2]]", "deep", "[[1],[2]]"},
+    };
+    for (const auto& c : cases) {
+        PlatformConfig::Clear();
+        LogCapture log;
+        EXPECT_TRUE(PlatformConfig::LoadJson(
+            R"({"gameServices": {"signIn": "no"}, "deep": )" + c.deep + "}", "platform.json"))
+            << c.name;
+        EXPECT_FALSE(PlatformConfig::GetBool("gameServices.signIn", true)) << c.name;
+        EXPECT_EQ(log.Contains("platform.json: platform setting 'deep"), !c.key) << c.name;
+        if (c.key) {
+            EXPECT_EQ(PlatformConfig::Get(c.key), c.value) << c.name;
+        }
+    }
+}
+
 }  // namespace

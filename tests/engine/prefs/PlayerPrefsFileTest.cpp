@@ -1,10 +1,14 @@
 // The file store: exact round trips, folder creation, failed opens, recovery of unreadable files,
 // rows that hold no usable value, and commits that fail.
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iostream>
 #include <limits>
+#include <memory>
 #include <variant>
 
 #include "engine/base/Log.h"
@@ -133,6 +137,78 @@ TEST_F(PrefsTest, AFileThatCannotBeOpenedLeavesAWorkingMemoryStore) {
     EXPECT_EQ(FilesStartingWith(dir_.Path(), "folder").size(), 1u);
 }
 
+// Conditions under which a sound store cannot be opened for now; each makes it, and its undo
+// runs once the open has been tried.
+struct Obstacle {
+    const char*                                           what;
+    bool                                                  rootProof;  // root ignores file modes
+    std::function<std::function<void()>(const fs::path&)> make;
+};
+
+TEST_F(PrefsTest, AStoreThatCannotBeOpenedNowIsLeftAsItIsAndTheSessionRunsInMemory) {
+    const Obstacle obstacles[] = {
+        {"a lock held by another connection", true,
+         [](const fs::path& file) -> std::function<void()> {
+             auto raw = std::make_shared<RawDb>(file);
+             raw->Exec("PRAGMA locking_mode=EXCLUSIVE");
+             raw->Exec("BEGIN EXCLUSIVE");
+             return [raw]() mutable { raw.reset(); };  // closing lets go of the lock
+         }},
+        {"a folder where its journal goes", true,
+         [](const fs::path& file) -> std::function<void()> {
+             const fs::path wal = file.string() + "-wal";
+             fs::remove(wal);
+             fs::create_directory(wal);
+             return [wal] { fs::remove(wal); };
+         }},
+        {"no permission to read it", false,
+         [](const fs::path& file) -> std::function<void()> {
+             fs::permissions(file, fs::perms::none);
+             return
+                 [file] { fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write); };
+         }},
+        {"no permission to write in its folder", false,
+         [](const fs::path& file) -> std::function<void()> {
+             const fs::path dir = file.parent_path();
+             fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+             return [dir] { fs::permissions(dir, fs::perms::owner_all); };
+         }},
+    };
+    for (const Obstacle& o : obstacles) {
+        SCOPED_TRACE(o.what);
+        if (!o.rootProof && ::geteuid() == 0) {
+            std::cout << "skipped as root (file modes do not hold): " << o.what << "\n";
+            continue;
+        }
+        TempDir        dir;
+        const fs::path file = dir.Path() / "prefs.db";
+        ASSERT_TRUE(PlayerPrefs::OpenFile(file));
+        PlayerPrefs::SetInt("coins", 7);
+        PlayerPrefs::Close();
+        PlayerPrefs::UseMemory();
+        const std::string original = ReadBytes(file);
+
+        auto       undo = o.make(file);
+        LogCapture log;
+        EXPECT_FALSE(PlayerPrefs::OpenFile(file));
+        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_TRUE(log.Contains("cannot open '" + file.string() + "'"));
+        EXPECT_TRUE(log.Contains("keeping the store in memory"));
+        EXPECT_TRUE(PlayerPrefs::FilePath().empty());
+        PlayerPrefs::SetInt("session", 1);  // the session goes on in memory
+        EXPECT_TRUE(PlayerPrefs::CommitIfDirty());
+        EXPECT_EQ(PlayerPrefs::GetInt("session"), 1);
+        undo();
+
+        EXPECT_TRUE(MovedAside(dir.Path()).empty());
+        EXPECT_TRUE(ReadBytes(file) == original) << "the store file changed";
+        ASSERT_TRUE(PlayerPrefs::OpenFile(file));  // once the obstacle has gone
+        EXPECT_EQ(PlayerPrefs::GetInt("coins"), 7);
+        EXPECT_FALSE(PlayerPrefs::HasKey("session"));
+        PlayerPrefs::UseMemory();
+    }
+}
+
 // Fixtures of files that are not a store of ours.
 void Garbage(const fs::path& file) {
     std::string bytes(4096, '\0');
@@ -218,8 +294,18 @@ TEST_F(PrefsTest, AnEmptyFileIsAnEmptyStoreNotACorruptOne) {
     WriteBytes(StoreFile(), "");
     LogCapture log;
     ASSERT_TRUE(PlayerPrefs::OpenFile(StoreFile()));
-    EXPECT_EQ(log.Lines().size(), 0u);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, LogLevel::Warning);
+    EXPECT_TRUE(log.Contains("'" + StoreFile().string() + "' was an empty file"))
+        << log.Lines()[0].text;
     EXPECT_TRUE(MovedAside(dir_.Path()).empty());
+    PlayerPrefs::SetInt("k", 1);
+    PlayerPrefs::Close();
+
+    log.Clear();  // once it holds keys it opens without a word
+    ASSERT_TRUE(PlayerPrefs::OpenFile(StoreFile()));
+    EXPECT_EQ(PlayerPrefs::GetInt("k"), 1);
+    EXPECT_EQ(log.Lines().size(), 0u);
 }
 
 TEST_F(PrefsTest, RepeatedCorruptionNeverOverwritesAMovedAsideFile) {

@@ -23,8 +23,11 @@ class DeviceFactsTest : public EngineTest {
 TEST_F(DeviceFactsTest, DeviceIdentifierIsMadeOncePerInstall) {
     const auto store = dir_ / "prefs.sqlite";
     ASSERT_TRUE(PlayerPrefs::OpenFile(store));
+    LogCapture        log;
     const std::string id = SystemInfo::deviceUniqueIdentifier();
     EXPECT_TRUE(std::regex_match(id, std::regex("[0-9a-f]{32}"))) << id;
+    EXPECT_TRUE(log.Contains("made the install's device identifier"));
+    EXPECT_FALSE(log.Contains(id)) << "the identifier reached the log";
     EXPECT_EQ(SystemInfo::deviceUniqueIdentifier(), id);
     Engine::Step();  // the frame's commit
     PlayerPrefs::Close();

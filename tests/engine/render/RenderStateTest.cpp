@@ -61,6 +61,33 @@ TEST_F(RenderStateTest, EachSceneStartsFromTheDefaultsPlusItsOwnRenderSettings) 
     EXPECT_NE(RenderSettings::ambientSkyColor, Color::black);
 }
 
+TEST_F(RenderStateTest, RenderValuesBeyondTheirRangeAreSkipped) {
+    const std::string deep = std::string(20000, '[') + std::string(20000, ']');
+    const struct {
+        const char* name;
+        std::string render;
+        const char* logged;
+    } cases[] = {
+        {"a density beyond the float range", R"({"fogDensity": 1e39})",
+         "render setting \"fogDensity\" has a bad value 1e+39"},
+        {"a colour beyond the float range", R"({"fogColor": [1, 1e300, 1]})",
+         "render setting \"fogColor\" has a bad value"},
+        {"a mode number beyond 32 bits", R"({"fogMode": 4294967297})",
+         "render setting \"fogMode\" has a bad value 4294967297"},
+        {"a colour nested 20000 deep", R"({"fogColor": )" + deep + "}",
+         "render setting \"fogColor\" has a bad value (nested too deep to show)"},
+    };
+    for (const auto& c : cases) {
+        RenderSettings::ResetToDefaults();
+        LogCapture log;
+        RenderSettings::ApplySceneSettings(R"({"render": )" + c.render + "}", "Bad");
+        EXPECT_TRUE(log.Contains(std::string("Scene 'Bad': ") + c.logged)) << c.name;
+        EXPECT_FLOAT_EQ(RenderSettings::fogDensity, 0.01f) << c.name;
+        EXPECT_EQ(RenderSettings::fogColor, Color(0.5f, 0.5f, 0.5f, 1)) << c.name;
+        EXPECT_EQ(RenderSettings::fogMode, FogMode::ExponentialSquared) << c.name;
+    }
+}
+
 TEST_F(RenderStateTest, QualityLevelStaysWithinTheNamedLevels) {
     EXPECT_EQ(QualitySettings::names(), (std::vector<std::string>{"Low", "High"}));
     EXPECT_EQ(QualitySettings::GetQualityLevel(), 1);

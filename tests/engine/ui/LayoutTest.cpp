@@ -97,6 +97,22 @@ TEST_F(LayoutTest, TheScalerFitsTheReferenceResolutionToTheScreen) {
     }
 }
 
+// Scene data reaches the padding also while the group has not woken (its object inactive at
+// load); a later change by code stays.
+TEST_F(LayoutTest, ScenePaddingIsReadableBeforeTheGroupWakes) {
+    Ref<GameObject> hidden = GameObject::Create("Hidden");
+    hidden->SetActive(false);
+    Ref<HorizontalLayoutGroup> row = hidden->AddComponent<HorizontalLayoutGroup>();
+    const FieldInfo*           f   = row->Type().FindField("padding");
+    ASSERT_TRUE(f);
+    *static_cast<Vector4*>(f->address(*row)) = Vector4(20, 4, 6, 8);  // as the loader sets it
+    EXPECT_EQ(row->Padding().left, 20);
+    EXPECT_EQ(row->Padding().bottom, 8);
+    row->padding.left = 3;
+    hidden->SetActive(true);  // waking takes nothing already taken
+    EXPECT_EQ(row->Padding().left, 3);
+}
+
 TEST_F(LayoutTest, LayoutGroupsPlaceTheirActiveChildren) {
     Ref<Canvas>                canvas = MakeCanvas("Canvas");
     Ref<HorizontalLayoutGroup> row =

@@ -25,6 +25,16 @@ REGISTER_COMPONENT(LevelMenu) {
     type.Method("PlayLevel", &LevelMenu::PlayLevel);
 }
 
+class LanguageMenu : public Behaviour {
+    COMPONENT(LanguageMenu, Behaviour)
+  public:
+    std::vector<std::string> chosen;  // the texts handed over; "(none)" for an empty handle
+    void Choose(const Ref<Text>& label) { chosen.push_back(label ? label->text : "(none)"); }
+};
+REGISTER_COMPONENT(LanguageMenu) {
+    type.Method("Choose", &LanguageMenu::Choose);
+}
+
 constexpr const char* kMenu = R"({"objects": [
   {"name": "EventSystem", "components": [{"type": "EventSystem"}, {"type": "StandaloneInputModule"}]},
   {"name": "LevelManager", "id": 1, "components": [{"type": "LevelMenu"}]},
@@ -82,6 +92,30 @@ TEST_F(SceneDataTest, AButtonFromSceneDataCallsItsBoundMethodWhenTapped) {
     EXPECT_EQ(FindObjectOfType<LevelMenu>()->played, (std::vector<int>{3}));
     EXPECT_EQ(GameObject::Find("City")->GetComponent<Dropdown>()->value(), 1);
     EXPECT_EQ(GameObject::Find("Zoom")->GetComponent<Slider>()->value(), 45);
+}
+
+// A bound method that takes a component gets the one of that type on the button or below it
+// (its label); a button without one calls nothing rather than handing over an empty handle.
+TEST_F(SceneDataTest, ABoundCallTakingATextGetsTheButtonsLabel) {
+    Ref<Canvas>       canvas = MakeCanvas("Canvas");
+    Ref<LanguageMenu> menu   = GameObject::Create("Settings")->AddComponent<LanguageMenu>();
+    struct Case {
+        const char*              name;
+        const char*              label;  // nullptr: no label below the button
+        std::vector<std::string> chosen;
+    };
+    const Case cases[] = {{"labelled", "Spanish", {"Spanish"}}, {"bare", nullptr, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        menu->chosen.clear();
+        Ref<Button> button = Make<Button>(canvas->gameObject(), c.name, Rect(0, 0, 100, 40));
+        if (c.label) Make<Text>(button->gameObject(), "Label", Rect(0, 0, 100, 40))->text = c.label;
+        button->onClick.AddPersistentCall({menu->gameObject(), "Choose", ""});
+        LogCapture log;
+        EXPECT_TRUE(button->Press());
+        EXPECT_EQ(menu->chosen, c.chosen);
+        EXPECT_EQ(log.Contains("does not fit"), c.label == nullptr);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,16 @@
+#include "services/AdButtonScheduling.h"
+
+#include "engine/core/TypeRegistry.h"
+
+void AdButtonScheduling::TriggerLowHealth() {
+    lowHealth = true;
+}
+
+void AdButtonScheduling::UnTriggerLowHealth() {
+    if (lowHealth) lowHealth = false;
+}
+
+REGISTER_COMPONENT(AdButtonScheduling) {
+    type.Method("TriggerLowHealth", &AdButtonScheduling::TriggerLowHealth)
+        .Method("UnTriggerLowHealth", &AdButtonScheduling::UnTriggerLowHealth);
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The in-mission rewarded-offer scheduler: marks what the player is short of (health, ammo, time)
+// and re-picks which offer the HUD ad button shows. Declared with the low-health marks; the offer
+// choice comes with the rewarded-ad code.
+
+#include "engine/core/Component.h"
+
+class AdButtonScheduling : public Behaviour {
+    COMPONENT(AdButtonScheduling, Behaviour)
+  public:
+    static inline Ref<AdButtonScheduling> instance;  // none outside mission scenes
+
+    bool lowHealth = false;  // health fell low; the offer leans to the recovery kit
+
+    void TriggerLowHealth();
+    void UnTriggerLowHealth();
+
+  protected:
+    void Awake() override { instance = this; }
+};

@@ -1,0 +1,164 @@
+// Touch look: the older HUD's start gate, the look area, the handover between fingers, and the
+// sensitivity while firing and aiming.
+
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "player/FPSController.h"
+#include "player/FPSInputController.h"
+#include "player/Ironsights.h"
+#include "tests/player/PlayerFixture.h"
+
+namespace {
+
+constexpr Vector2 kOnLookArea{800, 600};   // the look area's free part, right of the centre
+constexpr Vector2 kOffLookArea{200, 600};  // the left of the screen
+
+class LookTest : public PlayerTest {
+  protected:
+    void SetUp() override {
+        PlayerTest::SetUp();
+        PlayerPrefs::SetFloat("Sensitivity", 3);
+        Build();
+        RunFor(2);  // the play panel shows 1.5 s after the begin
+        look = playerObj->GetComponent<FPSController>();
+        drag = playerObj->GetComponent<FPSInputController>();
+    }
+    // A finger down at `from`, dragged by `by` over `frames` frames, and left down.
+    static void Drag(int finger, Vector2 from, Vector2 by, int frames) {
+        InputInjector::TouchBegin(finger, from);
+        Engine::Step();
+        InputInjector::TouchDrag(finger, from + by, frames);
+        Frames(frames);
+    }
+    Ref<FPSController>      look;
+    Ref<FPSInputController> drag;
+};
+
+TEST_F(PlayerTest, TheOlderHudOpensTheLookHalfASecondAfterItStarts) {
+    Build();
+    EXPECT_TRUE(GUI_Controllerr::gameover);
+    RunGameTime(0.45f);
+    EXPECT_TRUE(GUI_Controllerr::gameover);
+    RunGameTime(0.1f);
+    EXPECT_FALSE(GUI_Controllerr::gameover);
+}
+
+TEST_F(LookTest, OnlyADragThatStartsOnTheLookAreaTurnsTheView) {
+    struct Case {
+        const char* name;
+        Vector2     from;
+        bool        turns;
+    };
+    const Case cases[] = {{"off the look area", kOffLookArea, false},
+                          {"on the look area", kOnLookArea, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const float yaw = look->rotationX;
+        Drag(0, c.from, {60, 0}, 6);
+        // Dragged over the look area from outside still does nothing.
+        InputInjector::TouchEnd(0);
+        Frames(2);
+        EXPECT_EQ(look->rotationX != yaw, c.turns);
+        EXPECT_EQ(drag->currPanningID, -1);
+    }
+    const Quaternion turned = playerObj->transform()->localRotation();
+    EXPECT_GT(Quat::Angle(turned, Quat::identity()), 1.0f)
+        << "the player object turns with the look";
+}
+
+// The second finger waits; when the first lifts it takes over from where it is, without a jump.
+TEST_F(LookTest, AFingerHandsTheLookOver) {
+    InputInjector::TouchBegin(0, kOnLookArea);
+    Engine::Step();
+    InputInjector::TouchBegin(1, kOnLookArea + Vector2(300, -200));
+    Engine::Step();
+    EXPECT_EQ(drag->currPanningID, 0);
+    EXPECT_EQ(drag->secPanningID, 1);
+    InputInjector::TouchEnd(0);
+    Engine::Step();
+    EXPECT_EQ(drag->currPanningID, 1);
+    EXPECT_EQ(drag->secPanningID, -1);
+    EXPECT_TRUE(drag->panning);
+
+    const float yaw = look->rotationX;
+    InputInjector::TouchMove(1, kOnLookArea + Vector2(302, -200));
+    Engine::Step();
+    const float turned = look->rotationX - yaw;
+    EXPECT_GT(turned, 0) << "the second finger turns the view";
+    EXPECT_LT(turned, 2 * 3.0f) << "by its own move of 2 pixels, not the gap to the first finger";
+    InputInjector::TouchEnd(1);
+    Engine::Step();
+    EXPECT_FALSE(drag->panning);
+}
+
+TEST_F(LookTest, FiringAndASniperScopeSlowTheLook) {
+    auto weapon                                                   = GiveWeapon();
+    playerObj->GetComponentInChildren<Ironsights>(true)->zoomMode = Ironsights::zoomType::toggle;
+    Camera::main()->fieldOfView                                   = 30;
+    using G                                                       = GameState::AllGuns;
+    struct Case {
+        const char* name;
+        G           gun;
+        bool        firing, zoomed;
+        float       sensitivity;
+    };
+    const Case cases[] = {
+        {"at rest", G::Mp5, false, false, 3},
+        {"firing", G::Mp5, true, false, 3 / 2.8f},
+        {"zoomed rifle", G::Mp5, false, true, 3},
+        {"zoomed sniper", G::Sniper, false, true, 3 * 30.f / 60},
+        {"zoomed sniper firing", G::Sniper_2, true, true, 3 / 2.8f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameState::GetInstance().currentWeapon = c.gun;
+        c.firing ? input->FireDown() : input->FireUp();
+        if (player->zoomed != c.zoomed) {
+            input->ZoomDown();
+            Frames(2);
+            input->ZoomUp();
+        }
+        Frames(2);
+        ASSERT_EQ(player->zoomed, c.zoomed);
+        EXPECT_FLOAT_EQ(look->sensitivityX, c.sensitivity);
+        EXPECT_FLOAT_EQ(look->sensitivityY, c.sensitivity);
+    }
+    (void)weapon;
+}
+
+}  // namespace
+
+namespace {
+
+// The drag tracker: y from the top, a press seeds the finger's slot, a drag gives the move and
+// (smoothed) keeps half of it for the next frame; outside the area or its slots, nothing.
+TEST(TouchScreenValTest, TracksEachFingersDragInsideItsArea) {
+    Screen::SetResolution(1000, 800);
+    TouchScreenVal tracker(Rect(500, 0, 500, 800));
+    struct Step {
+        const char* name;
+        Vector2     at;
+        int         finger, phase;
+        bool        smooth;
+        Vector2     delta;
+    };
+    const Step steps[] = {
+        {"press", {600, 100}, 0, TouchScreenVal::Press, true, {0, 0}},
+        {"drag right and up", {610, 120}, 0, TouchScreenVal::Drag, true, {10, -20}},
+        {"still there: the smoothed rest", {610, 120}, 0, TouchScreenVal::Drag, true, {5, -10}},
+        {"unsmoothed", {620, 120}, 0, TouchScreenVal::Drag, false, {12.5f, -5}},
+        {"outside the area", {100, 120}, 0, TouchScreenVal::Drag, true, {0, 0}},
+        {"a finger without a slot", {620, 120}, 5, TouchScreenVal::Drag, true, {0, 0}},
+        {"another phase", {640, 120}, 0, 3, true, {0, 0}},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        const Vector2 d = tracker.OnDragDirection(s.at, s.smooth, s.finger, s.phase);
+        EXPECT_NEAR(d.x, s.delta.x, 1e-4f);
+        EXPECT_NEAR(d.y, s.delta.y, 1e-4f);
+    }
+    Screen::Reset();
+}
+
+}  // namespace

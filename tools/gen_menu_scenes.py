@@ -1,0 +1,606 @@
+#!/usr/bin/env python3
+"""Writes the boot and main-menu scenes, the mission row template and the menu animators.
+
+    python3 tools/gen_menu_scenes.py
+
+Outputs (committed): resources/Scenes/SplashScene.json, resources/Scenes/Menu 1.json,
+resources/Prefabs/MissionRow.json, resources/Animators/MenuHighlight.json and
+resources/Animators/CrossPromotion.json. The screen is 1280 x 720 canvas units; elements are
+anchored at the centre of their parent unless they fill it.
+"""
+
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources")
+LANGUAGES = ["English", "Arabic", "French", "Russian", "Chinese", "Japanese", "Persian", "Spanish",
+             "Portuguese", "German", "Turkish"]
+MAP_PICTURES = [f"Menu/Map{i}" for i in range(9)]  # by a mission's SpriteNo (1 to 8)
+
+
+class Doc:
+    """Objects of one document; every object gets an id, found again by its key."""
+
+    def __init__(self):
+        self.ids = {}
+        self.next = 1
+
+    def ref(self, key):
+        return {"ref": "@" + key}  # resolved by finish(), once every object has its id
+
+    def finish(self, value):
+        if isinstance(value, dict):
+            if set(value) == {"ref"} and isinstance(value["ref"], str):
+                return {"ref": self.ids[value["ref"][1:]]}
+            return {k: self.finish(v) for k, v in value.items()}
+        if isinstance(value, list):
+            return [self.finish(v) for v in value]
+        return value
+
+    def node(self, name, components=(), children=(), key=None, active=True, tag=None):
+        oid = self.next
+        self.next += 1
+        if key:
+            assert key not in self.ids, key
+            self.ids[key] = oid
+        o = {"id": oid, "name": name}
+        if tag:
+            o["tag"] = tag
+        if not active:
+            o["active"] = False
+        if components:
+            o["components"] = list(components)
+        if children:
+            o["children"] = list(children)
+        return o
+
+
+def comp(type_, **fields):
+    c = {"type": type_}
+    if fields:
+        c["fields"] = fields
+    return c
+
+
+def rect(pos=(0, 0), size=(100, 100), fill=False):
+    if fill:
+        return comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0])
+    return comp("RectTransform", anchoredPosition=list(pos), sizeDelta=list(size))
+
+
+class Menu:
+    """Builders of the menu's widgets; references resolve when the document is written."""
+
+    def __init__(self, doc):
+        self.d = doc
+        self.calls = []  # (button dict, target key, method, argument)
+
+    def panel(self, name, children=(), key=None, active=True, pos=(0, 0), size=None, image=True,
+              extra=()):
+        comps = [rect(pos, size) if size else rect(fill=True)]
+        if image:
+            comps.append(comp("Image", color=[0, 0, 0, 0.6]))
+        comps.extend(extra)
+        return self.d.node(name, comps, children, key=key, active=active)
+
+    def text(self, name, text, pos=(0, 0), size=(300, 40), key=None, font=24, active=True):
+        return self.d.node(name, [rect(pos, size), comp("Text", text=text, fontSize=font,
+                                                        alignment=4)], key=key, active=active)
+
+    def image(self, name, pos=(0, 0), size=(100, 100), key=None, sprite="", filled=False,
+              fill=1.0, active=True, children=(), raycast=True):
+        fields = {"sprite": sprite, "raycastTarget": raycast}
+        if filled:
+            fields.update(type=3, fillMethod=0, fillAmount=fill)
+        return self.d.node(name, [rect(pos, size), comp("Image", **fields)], children, key=key,
+                           active=active)
+
+    def button(self, name, label, target, method, arg="", pos=(0, 0), size=(220, 60), key=None,
+               extra=(), children=(), active=True):
+        b = comp("Button")
+        self.calls.append((b, target, method, arg))
+        kids = [self.text("Text", label, size=size, font=22)] + list(children)
+        return self.d.node(name, [rect(pos, size), comp("Image", color=[0.2, 0.2, 0.2, 1]), b]
+                           + list(extra), kids, key=key, active=active)
+
+    def resolve(self):
+        for b, target, method, arg in self.calls:
+            b["fields"] = {"onClick.targets": [self.d.ref(target)], "onClick.methods": [method],
+                           "onClick.arguments": [arg]}
+
+
+def mission_row():
+    d = Doc()
+    m = Menu(d)
+    row = d.node("MissionRow", [
+        rect(size=(260, 360)),
+        comp("Image", color=[0.15, 0.15, 0.15, 1]),
+        comp("Button"),
+        comp("MissionScrollItem"),
+    ], [
+        m.image("Picture", (0, 70), (240, 160), key="picture", raycast=False),
+        m.text("Title", "", (0, -30), (240, 40), key="title"),
+        m.text("Description", "", (0, -80), (240, 60), key="description", font=16),
+        m.image("StarsFrame", (0, -140), (180, 50), raycast=False, children=[
+            m.image("Stars", size=(180, 50), key="stars", sprite="Menu/Stars", filled=True,
+                    fill=0, raycast=False)]),
+        m.image("Lock", (0, 70), (80, 80), key="lock", sprite="Menu/Lock", raycast=False),
+        m.image("Loading", (0, -175), (240, 16), active=False, raycast=False, children=[
+            m.image("Bar", size=(240, 16), key="bar", filled=True, fill=0, raycast=False)]),
+    ], key="row")
+    row["components"][2]["fields"] = {"onClick.targets": [d.ref("row")],
+                                      "onClick.methods": ["MissionScrollItem.PlayMission"],
+                                      "onClick.arguments": [""]}
+    row["components"][3]["fields"] = {
+        "missionImage": d.ref("picture"), "missionTitle": d.ref("title"),
+        "missionDescription": d.ref("description"), "starsImage": d.ref("stars"),
+        "progressBar": d.ref("bar"), "lockImage": d.ref("lock")}
+    return d.finish({"objects": [row]})
+
+
+def splash_scene():
+    d = Doc()
+    return {"objects": [
+        d.node("Managers", [comp("ManagersDontDestroyOnLoad",
+                                 managers={"prefab": "Prefabs/PersistentManagers"})]),
+        d.node("SplashCanvas", [rect(fill=True), comp("Canvas"),
+                                comp("CanvasScaler", uiScaleMode=1, referenceResolution=[1280, 720],
+                                     matchWidthOrHeight=0.5)], [
+            d.node("Splash", [rect(fill=True), comp("SplashScreen")], [
+                d.node("Logo", [rect(size=(512, 256)),
+                                comp("Image", sprite="Menu/Logo", color=[1, 1, 1, 0])])])]),
+    ]}
+
+
+def chapter_button(m, i):
+    d = m.d
+    b = m.button(f"Chapter{i + 1}", f"Chapter {i + 1}", "levels", "LevelManager.SelectChapter",
+                 str(i), pos=(-400 + 400 * i, 20), size=(340, 240), key=f"chapter{i}",
+                 children=[
+                     m.panel("Normal", key=f"normal{i}", image=False, children=[
+                         m.image("Progress", (0, -90), (300, 20), key=f"chapterProgress{i}",
+                                 filled=True, raycast=False)]),
+                     m.panel("Unselected", key=f"unselected{i}", image=False, active=False),
+                     m.panel("Locked", key=f"locked{i}", image=False, active=False, children=[
+                         m.image("LockIcon", (0, 30), (80, 80), sprite="Menu/Lock",
+                                 raycast=False),
+                         m.text("Fraction", "", (0, -50), key=f"fraction{i}"),
+                         m.image("StarProgress", (0, -90), (300, 20), key=f"starProgress{i}",
+                                 filled=True, raycast=False)]),
+                 ] + ([m.image("EndlessNormal", (0, 60), (120, 60), key="endlessNormal",
+                               raycast=False),
+                       m.image("EndlessTournament", (0, 60), (120, 60), key="endlessTournament",
+                               active=False, raycast=False)] if i == 2 else []))
+    b["components"].append(comp("ChapterButton", chapterNumber=i,
+                                normalState=d.ref(f"normal{i}"),
+                                unselectedState=d.ref(f"unselected{i}"),
+                                lockedState=d.ref(f"locked{i}"),
+                                fractionText=d.ref(f"fraction{i}"),
+                                progressIMage=d.ref(f"starProgress{i}"),
+                                progressIMage2=d.ref(f"chapterProgress{i}")))
+    return b
+
+
+def mission_map(m):
+    d = m.d
+    lists = []
+    for i in range(3):
+        content = d.node(f"Content{i}", [
+            comp("RectTransform", anchorMin=[0, 0], anchorMax=[0, 1], pivot=[0, 0.5],
+                 sizeDelta=[0, 0]),
+            comp("HorizontalLayoutGroup", padding=[20, 20, 20, 20], spacing=10,
+                 childForceExpandWidth=False, childForceExpandHeight=False)], key=f"content{i}")
+        lists.append(d.node(f"List{i}", [rect((0, -20), (1200, 400)), comp("Image", color=[0, 0, 0, 0.2]),
+                                          comp("ScrollRect", content=d.ref(f"content{i}"),
+                                               vertical=False)],
+                            [content], key=f"list{i}", active=False))
+    return m.panel("MissionMap", key="mapGui", active=False, children=[
+        m.text("Title", "SELECT CHAPTER", (0, 320), (600, 50), key="title", font=32),
+        m.panel("ChaptersCanvas", key="chaptersCanvas", image=False,
+                children=[chapter_button(m, i) for i in range(3)]),
+        m.panel("MissionsCanvas", key="missionsCanvas", image=False, active=False, children=lists + [
+            m.panel("ChapterLockDialogue", key="chapterLockDialogue", active=False, pos=(0, -20),
+                    size=(500, 200), children=[
+                        m.text("Stars", "", (0, 30), key="chapterLockText"),
+                        m.image("Progress", (0, -30), (400, 20), key="chapterLockProgress",
+                                filled=True, raycast=False)]),
+            m.button("WatchVideoMission", "Unlock next mission", "gui",
+                     "GUIManager.WatchVideoForMission", pos=(480, -290), size=(280, 60),
+                     key="watchVideoMission", active=False),
+        ]),
+        m.button("Back", "Back", "gui", "GUIManager.BackFromMapGui", pos=(-560, 310),
+                 size=(140, 60)),
+        m.panel("ChapterLockedWindow", key="chapterLockedWindow", active=False, pos=(0, 0),
+                size=(600, 320), children=[
+                    m.text("Percentage", "", (0, 90), key="percentageText"),
+                    m.text("Fraction", "", (0, 40), key="fractionTextWarning"),
+                    m.image("Progress", (0, -10), (400, 20), key="progressWarning", filled=True,
+                            raycast=False),
+                    m.button("Close", "OK", "levels", "LevelManager.HideChapterLockWindow",
+                             pos=(0, -100))]),
+        m.panel("DownloadPanel", key="downloadPanel", active=False, pos=(0, 0), size=(600, 300),
+                extra=[comp("ZOR_DownloadingScreen")], children=[
+                    m.text("Heading", "Downloading", (0, 100), key="downloadHeading"),
+                    m.image("DownloadBar", (0, 30), (400, 20), key="downloadBar", filled=True,
+                            fill=0, raycast=False),
+                    m.text("DownloadText", "0% Done", (0, -20), key="downloadText"),
+                    m.text("ErrorText", "", (0, -60), (500, 40), key="errorText", active=False),
+                    m.button("Close", "Close", "levels", "LevelManager.CloseDownloadPanelButton",
+                             pos=(0, -110))]),
+    ])
+
+
+def toggle_row(m, name, label, method, y, on_key, off_key):
+    return m.button(name, label, "settings", f"SettingsManager.{method}", pos=(0, y),
+                    size=(360, 60), children=[
+                        m.image("On", (150, 0), (40, 40), key=on_key, raycast=False),
+                        m.image("Off", (150, 0), (40, 40), key=off_key, active=False,
+                                raycast=False)])
+
+
+def language_button(m, language, i, prefix):
+    d = m.d
+    x, y = -300 + 300 * (i % 3), 200 - 80 * (i // 3)
+    b = m.button(f"{prefix}{language}", language, "settings", "SettingsManager.selectLanguage",
+                 pos=(x, y), size=(260, 60),
+                 children=[m.image("Unselected", (110, 0), (30, 30), key=f"{prefix}u{i}",
+                                   raycast=False),
+                           m.image("Selected", (110, 0), (30, 30), key=f"{prefix}s{i}",
+                                   raycast=False)])
+    label_id = b["children"][0]["id"]
+    b["components"].append(comp("Language", unselectedImage=d.ref(f"{prefix}u{i}"),
+                                selectedImage=d.ref(f"{prefix}s{i}"),
+                                LanguageName={"ref": label_id}))
+    return b
+
+
+def settings_panel(m):
+    d = m.d
+    settings = m.panel("Settings", key="settings", active=False, children=[
+        m.panel("SettingsList", key="settingsList", image=False, children=[
+            toggle_row(m, "Sound", "Sound", "SoundOnOff", 200, "soundOn", "soundOff"),
+            toggle_row(m, "Music", "Music", "MusicOnOff", 130, "musicOn", "musicOff"),
+            toggle_row(m, "AutoFire", "Auto fire", "AutoFireOnOff", 60, "autoFireOn",
+                       "autoFireOff"),
+            m.button("Graphics", "Graphics", "settings", "SettingsManager.GraphicsHighLow",
+                     pos=(0, -10), size=(360, 60), children=[
+                         m.image("Low", (150, 0), (40, 40), key="graphicsLow", raycast=False),
+                         m.image("High", (150, 0), (40, 40), key="graphicsHigh",
+                                 raycast=False)]),
+            m.button("Languages", "Language", "settings", "SettingsManager.LanguagesButtonTap",
+                     pos=(0, -80), size=(360, 60)),
+            m.button("HeroicMode", "Heroic", "gui", "GUIManager.HeroicModeSelected",
+                     pos=(-150, -170), size=(260, 60), children=[
+                         m.image("Selected", (0, 0), (260, 60), key="heroicSelectedSettings",
+                                 raycast=False),
+                         m.image("Plain", (0, 0), (260, 60), key="heroicSettings",
+                                 raycast=False, active=False)]),
+            m.button("LegendaryMode", "Legendary", "gui", "GUIManager.LegendaryModeSelected",
+                     pos=(150, -170), size=(260, 60), children=[
+                         m.image("Selected", (0, 0), (260, 60), key="legendarySelectedSettings",
+                                 raycast=False, active=False),
+                         m.image("Plain", (0, 0), (260, 60), key="legendarySettings",
+                                 raycast=False)]),
+            m.panel("ModeError", key="modeError", active=False, pos=(0, -250), size=(700, 60),
+                    children=[m.text("Text", "Complete all missions to unlock Legendary mode",
+                                     size=(680, 50), font=20)]),
+        ]),
+        m.panel("LanguageList", key="languageList", image=False, active=False,
+                extra=[comp("ChangeLanguage")],
+                children=[language_button(m, lang, i, "") for i, lang in enumerate(LANGUAGES)]),
+        m.button("Back", "Back", "gui", "GUIManager.BackFromSettings", pos=(-560, 310),
+                 size=(140, 60)),
+    ])
+    settings["components"].append(comp(
+        "SettingsManager", settingspanel=d.ref("settingsList"),
+        languagespanel=d.ref("languageList"), btnClick="Sounds/Click",
+        soundOnTexture=d.ref("soundOn"), soundOffTexture=d.ref("soundOff"),
+        musicOnTexture=d.ref("musicOn"), musicOffTexture=d.ref("musicOff"),
+        autoFireOnTexture=d.ref("autoFireOn"), autoFireOffTexture=d.ref("autoFireOff"),
+        graphicsLowTexture=d.ref("graphicsLow"), graphicsHighTexture=d.ref("graphicsHigh")))
+    return settings
+
+
+def main_panel(m):
+    d = m.d
+    items = [("Play", "Play", "GUIManager.ShowMapGui", (0, 40)),
+             ("Shop", "Shop", "GUIManager.showWeapons", (0, -40)),
+             ("SettingsButton", "Settings", "GUIManager.ShowSetting", (-300, -200)),
+             ("StatsButton", "Statistics", "GUIManager.ShowStatsGui", (0, -200)),
+             ("Training", "Training", "Tutorial.RunTutorial", (0, -120))]
+    buttons = []
+    for i, (name, label, method, pos) in enumerate(items):
+        buttons.append(m.button(name, label, "gui", method, pos=pos, size=(260, 66),
+                                key=f"item{i}", extra=[
+                                    comp("CanvasGroup"),
+                                    comp("Animator", runtimeAnimatorController="MenuHighlight")]))
+    return m.panel("MainPanel", key="mainGui", image=False, children=[
+        m.text("Medals", "0", (-500, 320), (160, 40), key="medals"),
+        m.text("Cash", "0", (-320, 320), (160, 40), key="cash"),
+        m.text("Stars", "0/108", (-140, 320), (160, 40), key="stars"),
+        m.text("Quests", "00", (40, 320), (120, 40), key="quests"),
+        m.image("GameMode", (400, 320), (60, 60), key="gameModeImage", sprite="Menu/Heroic",
+                raycast=False),
+        m.text("GameModeText", "Heroic", (520, 320), (160, 40), key="gameModeText"),
+    ] + buttons + [
+        m.button("AchievementsButton", "Achievements", "gui", "GUIManager.ShowAchievements",
+                 pos=(300, -200), size=(260, 66)),
+        m.button("LeaderboardButton", "Leaderboard", "gui", "GUIManager.LeaderBoardButton",
+                 pos=(-300, -280), size=(260, 60)),
+        m.button("GameServicesButton", "Game services", "gui", "GUIManager.GPGSLogin",
+                 pos=(0, -280), size=(260, 60)),
+        m.button("RateButton", "Rate", "gui", "GUIManager.Rate", pos=(300, -280),
+                 size=(260, 60)),
+        m.button("SocialButton", "Social", "gui", "GUIManager.ShowSocialDialogue",
+                 pos=(-500, -120), size=(200, 60)),
+        m.button("QuitButton", "Quit", "gui", "GUIManager.ShowQuitDialogue", pos=(500, -120),
+                 size=(200, 60)),
+        m.button("CrossPromotion", "More games", "gui", "GUIManager.EnableCR", pos=(500, 200),
+                 size=(200, 60), key="crossPromotion",
+                 extra=[comp("Animator", runtimeAnimatorController="CrossPromotion")]),
+    ])
+
+
+def dialog(m, name, key, title, buttons, active=False, extra=()):
+    return m.panel(name, key=key, active=active, pos=(0, 0), size=(700, 420), extra=extra,
+                   children=[m.text("Title", title, (0, 160), (600, 50), font=28)] + buttons)
+
+
+def debug_panel(m):
+    d = m.d
+    entries = [("TogglePlayerDamage", "Player damage", "GUIManager.TogglePlayerDamage", ""),
+               ("UnlockAll", "Unlock all", "GUIManager.ForceUnlockAllMission", ""),
+               ("LockAll", "Lock all", "GUIManager.ForceLockAllMission", ""),
+               ("ResetProgress", "Reset progress", "GUIManager.ResetProgress", ""),
+               ("FreeMedals", "+100 medals", "GUIManager.FreeMedals", "100"),
+               ("FreeCash", "+1000 cash", "GUIManager.FreeCash", "1000"),
+               ("TestInterstitial", "Interstitial", "GUIManager.TestShowInterstial", ""),
+               ("TestBanner", "Banner", "GUIManager.TestShowBanner", "")]
+    buttons = []
+    for i, (name, label, method, arg) in enumerate(entries):
+        kids = []
+        if name == "TogglePlayerDamage":
+            kids = [m.image("On", (90, 0), (30, 30), key="damageOn", raycast=False),
+                    m.image("Off", (90, 0), (30, 30), key="damageOff", raycast=False,
+                            active=False)]
+        buttons.append(m.button(name, label, "gui", method, arg, pos=(560, 280 - 66 * i),
+                                size=(200, 56), children=kids))
+    field = d.node("AdditionalStars", [rect((560, -260), (200, 50)), comp("Image"),
+                                       comp("InputField", contentType=2)],
+                   [m.text("Text", "", size=(200, 50), key="additionalStarsLabel")],
+                   key="additionalStars")
+    field["components"][2]["fields"]["textComponent"] = d.ref("additionalStarsLabel")
+    return m.panel("DebugPanel", key="debugPanel", active=False, image=False,
+                   children=buttons + [field])
+
+
+def menu_scene():
+    d = Doc()
+    m = Menu(d)
+    canvas_children = [
+        m.image("Splash", size=(1280, 720), key="splash", sprite="Menu/Splash"),
+        m.image("SoldierImage", (-420, 0), (420, 600), key="soldierImage", sprite="Menu/Soldier",
+                raycast=False),
+        m.image("Flames", (0, -330), (1280, 120), key="flames", sprite="Menu/Flames",
+                raycast=False),
+        main_panel(m),
+        mission_map(m),
+        m.panel("GunPanel", key="gunPanel", active=False, children=[
+            m.button("Back", "Back", "gui", "GUIManager.BackFromWeapons", pos=(-560, 310),
+                     size=(140, 60))]),
+        m.panel("ShopPanel", key="shopGui", active=False, children=[
+            m.text("Title", "SHOP", (0, 320), (400, 50), font=32),
+            m.button("Back", "Back", "gui", "GUIManager.BackFromWeapons", pos=(-560, 310),
+                     size=(140, 60)),
+            dialog(m, "WeaponBuyPopup", "weaponBuyPopup", "Buy this weapon?", [
+                m.button("Close", "Close", "gui", "ShopManagerNew.VanishConfirmPurchase",
+                         pos=(0, -140))]),
+            dialog(m, "WeaponUpgradePopup", "weaponUpgradePopup", "Upgrade this weapon?", [
+                m.button("Close", "Close", "gui", "ShopManagerNew.VanishConfirmUpgrade",
+                         pos=(0, -140))]),
+            dialog(m, "NotEnoughMedals", "notEnoughMedals", "Not enough currency", []),
+        ]),
+        settings_panel(m),
+        m.panel("StatsPanel", key="statsGui", active=False, children=[
+            m.text("Title", "STATISTICS", (0, 320), (400, 50), font=32),
+            m.button("HeroicTab", "Heroic", "gui", "GUIManager.HeroicClicked", pos=(-150, 230),
+                     size=(260, 60), children=[
+                         m.image("Selected", size=(260, 60), key="heroicSelected",
+                                 raycast=False),
+                         m.image("Plain", size=(260, 60), key="heroicTab", raycast=False,
+                                 active=False)]),
+            m.button("LegendaryTab", "Legendary", "gui", "GUIManager.LegendaryClicked",
+                     pos=(150, 230), size=(260, 60), children=[
+                         m.image("Selected", size=(260, 60), key="legendarySelected",
+                                 raycast=False, active=False),
+                         m.image("Plain", size=(260, 60), key="legendaryTab",
+                                 raycast=False)]),
+            m.text("Kills", "0", (0, 140), key="totalKills"),
+            m.text("HeadShots", "0", (0, 90), key="headShots"),
+            m.text("Accuracy", "0%", (0, 40), key="accuracy"),
+            m.text("LongestShot", "0m", (0, -10), key="longestShot"),
+            m.text("TimePlayed", "0h:0m", (0, -60), key="timePlayed"),
+            m.text("Medals", "0", (0, -110), key="statsMedals"),
+            m.button("Back", "Back", "gui", "GUIManager.BackFromStatsGui", pos=(-560, 310),
+                     size=(140, 60))]),
+        m.panel("AchievementsPanel", key="achievements", active=False,
+                extra=[comp("AchievementsUI")], children=[
+                    m.text("Title", "ACHIEVEMENTS", (0, 320), (400, 50), font=32),
+                    m.button("Back", "Back", "achievements", "AchievementsUI.Back",
+                             pos=(-560, 310), size=(140, 60))]),
+        m.panel("LeaderboardPanel", key="leaderBoardMenu", active=False,
+                children=[m.text("Title", "LEADERBOARD", (0, 320), (400, 50), font=32),
+                          m.button("Back", "Back", "gui", "GUIManager.LeaderBoardBack",
+                                   pos=(-560, 310), size=(140, 60))]),
+        dialog(m, "LeaderboardLogin", "leaderBoardLogin", "Enter your name", [
+            d.node("NameField", [rect((0, 40), (400, 60)), comp("Image"), comp("InputField")],
+                   [m.text("Text", "", size=(400, 60), key="leaderboardNameLabel")],
+                   key="leaderboardName"),
+            m.button("Login", "Login", "gui", "GUIManager.LoginLeaderboard", pos=(-130, -120)),
+            m.button("Close", "Close", "gui", "GUIManager.HideLeaderboardLoginPanel",
+                     pos=(130, -120))]),
+        dialog(m, "QuitDialog", "quitMenuObj", "Quit the game?", [
+            m.button("Yes", "Yes", "gui", "GUIManager.QuitApplication", pos=(-130, -120)),
+            m.button("No", "No", "gui", "GUIManager.HideQuitDialogue", pos=(130, -120))]),
+        dialog(m, "SocialDialog", "socialMenuObj", "Follow us", [
+            m.button("Facebook", "Facebook", "gui", "GUIManager.SocialFacebookClick",
+                     pos=(-230, 0)),
+            m.button("Google", "Google", "gui", "GUIManager.SocialGoogleClick", pos=(0, 0)),
+            m.button("Twitter", "Twitter", "gui", "GUIManager.SocialTwitterClick", pos=(230, 0)),
+            m.button("Close", "Close", "gui", "GUIManager.HideSocialDialogue", pos=(0, -140))]),
+        dialog(m, "GameServicesDialog", "gpgsMenuObj", "Game services", [
+            m.button("Leaderboards", "Leaderboards", "gui", "GUIManager.GPGSShowLeaderboard",
+                     pos=(-130, 0)),
+            m.button("Achievements", "Achievements", "gui", "GUIManager.GPGSShowAchievements",
+                     pos=(130, 0)),
+            m.button("Close", "Close", "gui", "GUIManager.HideGPGSDialogue", pos=(0, -140))]),
+        m.panel("RewardPopup", image=False, key="rewardPopupHolder",
+                extra=[comp("AdRewardPopup", popUp=d.ref("adRewardPopup"))], children=[
+                    dialog(m, "Popup", "adRewardPopup", "Reward", [
+                        m.button("OK", "OK", "rewardPopupHolder", "AdRewardPopup.HidePopup",
+                                 pos=(0, -140))])]),
+        dialog(m, "RatePopup", "ratePopup", "Like the game?", [
+            m.button("Rate", "Rate", "gui", "GUIManager.Rate", pos=(-130, -120)),
+            m.button("Later", "Later", "rateScript", "RateScript.Later", pos=(130, -120))]),
+        m.panel("LanguageBlocker", key="languageBlocker", active=False),
+        m.panel("LanguageChooser", key="languageChooser", active=False, image=False,
+                children=[m.text("Title", "Choose your language", (0, 300), (600, 50), font=30)]
+                + [language_button(m, lang, i, "First") for i, lang in enumerate(LANGUAGES)]),
+        debug_panel(m),
+    ]
+    canvas = d.node("MenuCanvas", [
+        rect(fill=True), comp("Canvas"),
+        comp("CanvasScaler", uiScaleMode=1, referenceResolution=[1280, 720],
+             matchWidthOrHeight=0.5)], canvas_children)
+
+    gui = d.node("GUIManager", [
+        comp("GUIManager"), comp("ShopManagerNew"), comp("Tutorial"),
+        comp("AudioSource", playOnAwake=False)], key="gui")
+    gui["components"][0]["fields"] = {
+        "btnClick": "Sounds/Click", "msnSelect": "Sounds/MissionSelect",
+        "buySound": "Sounds/Buy", "upgradeSound": "Sounds/Upgrade",
+        "mainGui": d.ref("mainGui"), "mapGui": d.ref("mapGui"), "mapGuiWorld": d.ref("mapWorld"),
+        "gunpannelGui": d.ref("gunPanel"), "shopGui": d.ref("shopGui"),
+        "Settingobject": d.ref("settings"), "Settingspanel": d.ref("settingsList"),
+        "LanguagesPanel": d.ref("languageList"), "statsGui": d.ref("statsGui"),
+        "achievements": d.ref("achievements"), "achievementsObj": d.ref("achievements"),
+        "leaderBoardMenu": d.ref("leaderBoardMenu"),
+        "leaderBoardLOGINPANEL": d.ref("leaderBoardLogin"), "quitMenuObj": d.ref("quitMenuObj"),
+        "socialMenuObj": d.ref("socialMenuObj"), "GPGSMenuObj": d.ref("gpgsMenuObj"),
+        "adRewardPopup": d.ref("adRewardPopup"), "weaponBuyPopup": d.ref("weaponBuyPopup"),
+        "weaponUpgradePopup": d.ref("weaponUpgradePopup"), "ratePopup": d.ref("ratePopup"),
+        "splash": d.ref("splash"), "soldierImage": d.ref("soldierImage"),
+        "flames": d.ref("flames"), "watchVideoMission": d.ref("watchVideoMission"),
+        "ModeErrorNotificationObject": d.ref("modeError"),
+        "languageSelectionParent": d.ref("languageChooser"),
+        "languageSelectionBlocker": d.ref("languageBlocker"), "cRButton": d.ref("crossPromotion"),
+        "MainMenuMedals": d.ref("medals"), "totalMedalsStats": d.ref("statsMedals"),
+        "starsText": d.ref("cash"), "starsTextReal": d.ref("stars"),
+        "gameModeText": d.ref("gameModeText"), "questsText": d.ref("quests"),
+        "totalKillStats": d.ref("totalKills"), "totalHeadShotKillStats": d.ref("headShots"),
+        "overallAccuracyStats": d.ref("accuracy"), "longestShotStats": d.ref("longestShot"),
+        "totalTimeStats": d.ref("timePlayed"), "gameModeImage": d.ref("gameModeImage"),
+        "heroicSprite": "Menu/Heroic", "legendarySprite": "Menu/Legendary",
+        "HeroicSelected": d.ref("heroicSelected"), "Heroic": d.ref("heroicTab"),
+        "LegendarySelected": d.ref("legendarySelected"), "Legendary": d.ref("legendaryTab"),
+        "HeroicSelectedSettings": d.ref("heroicSelectedSettings"),
+        "HeroicSettings": d.ref("heroicSettings"),
+        "LegendarySelectedSettings": d.ref("legendarySelectedSettings"),
+        "LegendarySettings": d.ref("legendarySettings"),
+        "userNameLeaderboard": d.ref("leaderboardName"), "allMapsSprite": MAP_PICTURES,
+        "debugMode": False, "debugPanels": [d.ref("debugPanel")],
+        "playerDamageOn": d.ref("damageOn"), "playerDamageOff": d.ref("damageOff"),
+        "additionalStars": d.ref("additionalStars")}
+    gui["components"][1]["fields"] = {
+        "shopPanelObj": d.ref("shopGui"), "confirmPurchase": d.ref("weaponBuyPopup"),
+        "confirmUpgrade": d.ref("weaponUpgradePopup"),
+        "notEnoughMedals": d.ref("notEnoughMedals")}
+    gui["components"][2]["fields"] = {"MainMenuItems": [d.ref(f"item{i}") for i in range(5)]}
+
+    levels = d.node("LevelManager", [
+        comp("LevelManager"), comp("MissionScrollerMultiple"),
+        comp("AudioSource", playOnAwake=False)], key="levels")
+    levels["components"][0]["fields"] = {
+        "missionsCanvas": d.ref("missionsCanvas"), "chaptersCanvas": d.ref("chaptersCanvas"),
+        "titleText": d.ref("title"), "chapterButtons": [d.ref(f"chapter{i}") for i in range(3)],
+        "chapterLockDialogue": d.ref("chapterLockDialogue"),
+        "chapterLockText": d.ref("chapterLockText"),
+        "chapterLockProgress": d.ref("chapterLockProgress"),
+        "chapterLockedWindow": d.ref("chapterLockedWindow"),
+        "percentageText": d.ref("percentageText"), "fractionText": d.ref("fractionTextWarning"),
+        "progressIMage": d.ref("progressWarning"),
+        "endlessNormalImages": [d.ref("endlessNormal")],
+        "endlessTournamentImages": [d.ref("endlessTournament")],
+        "downloadPanel": d.ref("downloadPanel"), "downloadBar": d.ref("downloadBar"),
+        "downloadText": d.ref("downloadText"), "downloadTextHeading": d.ref("downloadHeading"),
+        "errorText": d.ref("errorText"), "sceneAssetDownloader": d.ref("downloadPanel")}
+    levels["components"][1]["fields"] = {
+        "ScrollItem": {"prefab": "Prefabs/MissionRow"},
+        "ScrollContent": [d.ref(f"content{i}") for i in range(3)],
+        "contentRect": [d.ref(f"content{i}") for i in range(3)],
+        "scrollTransform": [d.ref(f"list{i}") for i in range(3)], "itemWidth": 0.1}
+
+    tournament = d.node("TournamentManager", [comp("TournamentManager")], [
+        d.node("TournamentPopup", key="tournamentPopup", active=False),
+        d.node("TournamentLeaderBoard", key="tournamentLeaderBoard", active=False)])
+    tournament["components"][0]["fields"] = {
+        "tournamentPopup": d.ref("tournamentPopup"),
+        "tournamentLeaderBoard": d.ref("tournamentLeaderBoard")}
+    tickets = d.node("TicketsManager", [comp("TicketsManager")], [
+        d.node("TicketsPanel", key="ticketsPanel", active=False,
+               children=[d.node("WebView", key="webView", active=False)])])
+    tickets["components"][0]["fields"] = {"ticketsPanel": d.ref("ticketsPanel"),
+                                          "webViewPanel": d.ref("webView")}
+    rate = d.node("RateScript", [comp("RateScript")], key="rateScript")
+    rate["components"][0]["fields"] = {"ratePopUp": d.ref("ratePopup")}
+    leaderboard_service = d.node("GetLeaderboardWebService", [comp("GetLeaderboardWebService")])
+
+    objects = [
+        d.node("EventSystem", [comp("EventSystem"), comp("StandaloneInputModule")]),
+        d.node("MenuController", [comp("MenuController")]),
+        d.node("AdsManager", [comp("AdsManagerWG")]),
+        d.node("GooglePlayServicesManager", [comp("GooglePlayServicesManager")]),
+        rate, leaderboard_service, tournament, tickets, gui, levels,
+        d.node("MapWorld", key="mapWorld", active=False),
+        canvas,
+    ]
+    m.resolve()
+    return d.finish({"objects": objects})
+
+
+HIGHLIGHT = {"parameters": [{"name": "Animate", "type": "Bool"}],
+             "layers": [{"states": [{"name": "Idle", "loop": True},
+                                    {"name": "Pulse", "length": 0.8, "loop": True}],
+                         "transitions": [
+                             {"from": "Idle", "to": "Pulse", "duration": 0.1,
+                              "conditions": [{"parameter": "Animate", "mode": "If"}]},
+                             {"from": "Pulse", "to": "Idle", "duration": 0.1,
+                              "conditions": [{"parameter": "Animate", "mode": "IfNot"}]}]}]}
+CROSS_PROMOTION = {"parameters": [{"name": "animate", "type": "Trigger"}],
+                   "layers": [{"states": [{"name": "Idle", "loop": True},
+                                          {"name": "Wiggle", "length": 0.6}],
+                               "transitions": [
+                                   {"from": "Idle", "to": "Wiggle", "duration": 0.1,
+                                    "conditions": [{"parameter": "animate", "mode": "If"}]},
+                                   {"from": "Wiggle", "to": "Idle", "hasExitTime": True,
+                                    "exitTime": 1, "duration": 0.1}]}]}
+
+
+def write(path, doc):
+    full = os.path.join(ROOT, path)
+    with open(full, "w", encoding="utf-8", newline="\n") as f:
+        json.dump(doc, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+    print(f"wrote {path}")
+
+
+def main():
+    write("Prefabs/MissionRow.json", mission_row())
+    write("Scenes/SplashScene.json", splash_scene())
+    write("Scenes/Menu 1.json", menu_scene())
+    write("Animators/MenuHighlight.json", HIGHLIGHT)
+    write("Animators/CrossPromotion.json", CROSS_PROMOTION)
+
+
+if __name__ == "__main__":
+    main()
