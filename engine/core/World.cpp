@@ -368,20 +368,6 @@ void World::ForgetDead(Object& o) {
     o.deadIndex_ = -1;
 }
 
-namespace {
-
-// The bytes of an object's own allocation; empty when its extent is not known for sure.
-std::pair<const char*, size_t> Extent(const Object& o) {
-    const auto* start = static_cast<const char*>(dynamic_cast<const void*>(&o));
-    if (dynamic_cast<const GameObject*>(&o)) return {start, sizeof(GameObject)};
-    if (const auto* c = dynamic_cast<const Component*>(&o); c && c->Type().cppType) {
-        if (typeid(o) == *c->Type().cppType) return {start, c->Type().size};
-    }
-    return {start, 0};
-}
-
-}  // namespace
-
 void World::CollectDead() {
     // The engine's own holds on destroyed objects go first.
     std::erase_if(invocations_, [](const Invocation& i) { return !i.target; });
@@ -402,8 +388,17 @@ void World::CollectDead() {
     std::vector<Span> spans;
     spans.reserve(n);
     std::unordered_map<const void*, uint32_t> listSlots;
+    // The bytes of an object's own allocation; none when its extent is not known for sure.
+    auto extent = [](const Object& o) -> std::pair<const char*, size_t> {
+        const auto* start = static_cast<const char*>(dynamic_cast<const void*>(&o));
+        if (dynamic_cast<const GameObject*>(&o)) return {start, sizeof(GameObject)};
+        const auto* c = dynamic_cast<const Component*>(&o);
+        if (c && c->type_ && c->type_->cppType && typeid(o) == *c->type_->cppType)
+            return {start, c->type_->size};
+        return {start, 0};
+    };
     for (uint32_t i = 0; i < n; ++i) {
-        auto [start, size] = Extent(*dead_[i]);
+        auto [start, size] = extent(*dead_[i]);
         if (size) spans.push_back({start, start + size, i});
         auto* c = dynamic_cast<Component*>(dead_[i]);
         if (!c || !c->type_) continue;
