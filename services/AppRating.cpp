@@ -29,6 +29,7 @@ void AppRating::Awake() {
 }
 
 void AppRating::Start() {
+    if (instance != this) return;  // a later copy, going at the frame's end
     requestRoutine_ = StartCoroutine(InitReview(false));
 }
 

@@ -39,6 +39,7 @@ void RateUIManager::Awake() {
 }
 
 void RateUIManager::OnEnable() {
+    if (instance != this) return;  // a second popup, going at the frame's end: no freeze
     if (!ServerManager::customRateDesc.empty() && RateDesc)
         RateDesc->text = ServerManager::customRateDesc;
     Show(CloseButton, false);

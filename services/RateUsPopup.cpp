@@ -61,6 +61,7 @@ void RateUsPopup::Awake() {
 }
 
 void RateUsPopup::OnEnable() {
+    if (instance != this) return;  // a second popup, going at the frame's end
     SetStars(0);
     ShowBottomButtons(false);
     if (thankYou) thankYou->SetActive(false);

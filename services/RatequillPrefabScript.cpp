@@ -75,6 +75,10 @@ void RatequillPrefabScript::Awake() {
     playMarketAppBundleId = Application::identifier();
 }
 
+void RatequillPrefabScript::Start() {
+    if (Instance == this) Configure();  // a later copy goes at the frame's end
+}
+
 void RatequillPrefabScript::Configure() {
     using Tindlewick::Ratequill;
     Ratequill&        rate    = Ratequill::Instance();

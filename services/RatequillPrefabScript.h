@@ -39,5 +39,5 @@ class RatequillPrefabScript : public Behaviour {
 
   protected:
     void Awake() override;
-    void Start() override { Configure(); }
+    void Start() override;
 };

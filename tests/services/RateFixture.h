@@ -32,6 +32,13 @@ class RateTest : public ServicesTest {
         WallClock::SetUnixSeconds(static_cast<double>(kT0));
     }
 
+    // A new install: fresh preferences and no statistics file.
+    void FirstLaunch() {
+        Restart(true);
+        std::filesystem::remove(File());
+        WallClock::SetUnixSeconds(static_cast<double>(kT0));
+    }
+
     static void At(std::int64_t secondsAfterT0) {
         WallClock::SetUnixSeconds(static_cast<double>(kT0 + secondsAfterT0));
     }
