@@ -61,6 +61,12 @@ XmlReadResult Xml::Read(std::string_view text) {
         result.error = "no document element";
         return result;
     }
+    int elements = 0;
+    for (const pugi::xml_node& n : doc.children()) elements += n.type() == pugi::node_element;
+    if (elements != 1) {
+        result.error = "more than one document element";
+        return result;
+    }
     XmlElement element;
     if (!Copy(root, element, 1)) {
         result.error = "elements nest deeper than " + std::to_string(kMaxNesting) + " levels";
