@@ -39,10 +39,8 @@ TEST_F(OlderRatePopupsTest, TheInMissionPanelComesOnEveryThirdWinUntilAnswered) 
         int         stored;
     };
     const Case cases[] = {
-        {"the third win", 2, 0, true, 3},
-        {"the fourth win", 3, 0, false, 4},
-        {"the first win", 0, 0, false, 1},
-        {"the sixth win", 5, 0, true, 6},
+        {"the third win", 2, 0, true, 3},          {"the fourth win", 3, 0, false, 4},
+        {"the first win", 0, 0, false, 1},         {"the sixth win", 5, 0, true, 6},
         {"answered: never again", 5, 1, false, 6},
     };
     for (const Case& c : cases) {
@@ -63,10 +61,10 @@ TEST_F(OlderRatePopupsTest, TheInMissionPanelComesOnEveryThirdWinUntilAnswered) 
 
 TEST_F(OlderRatePopupsTest, ThePanelsAnswers) {
     struct Case {
-        const char*                            name;
+        const char*                           name;
         std::function<void(RatePopUpScript&)> answer;
-        bool                                   store;
-        int                                    rated;
+        bool                                  store;
+        int                                   rated;
     };
     const Case cases[] = {
         {"rate yes", [](RatePopUpScript& p) { p.RateYesPressed(); }, true, 1},
@@ -124,10 +122,10 @@ TEST_F(OlderRatePopupsTest, TheMenuPanelOnTheSixthStartAndEverySixthUntilLaterOr
         std::vector<int> shown;
         for (int start = 1; start <= 20; ++start) {
             Restart(false);  // the menu scene loads again on a new start; preferences stay
-            server                  = MakeServerManager();
-            Ref<GameObject> panel   = GameObject::Create("RatePopup");
-            Ref<RateScript> rate    = GameObject::Create("RateScript")->AddComponent<RateScript>();
-            rate->ratePopUp         = panel;
+            server                = MakeServerManager();
+            Ref<GameObject> panel = GameObject::Create("RatePopup");
+            Ref<RateScript> rate  = GameObject::Create("RateScript")->AddComponent<RateScript>();
+            rate->ratePopUp       = panel;
             Frames(1);
             if (!panel->activeSelf()) continue;
             shown.push_back(start);

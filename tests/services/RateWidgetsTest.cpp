@@ -84,7 +84,7 @@ TEST_F(RateWidgetsTest, ThePanelFitsTheScreenLessItsMargins) {
     for (const auto& c : cases) {
         Engine::Reset();
         Screen::SetResolution(c.width, c.height);
-        Ref<GameObject> panel = GameObject::Create("Panel");
+        Ref<GameObject> panel                           = GameObject::Create("Panel");
         panel->AddComponent<RectTransform>()->sizeDelta = c.panel;
         panel->transform()->SetLocalScale({2, 2, 1});
         panel->AddComponent<DynamicCanvasScaler>();
@@ -93,7 +93,8 @@ TEST_F(RateWidgetsTest, ThePanelFitsTheScreenLessItsMargins) {
         // The screen turns: the next frame fits again, from the scale captured at creation.
         Screen::SetResolution(c.height, c.width);
         Frames(1);
-        const float turned = std::min((c.height - 100.0f) / c.panel.x, (c.width - 100.0f) / c.panel.y);
+        const float turned =
+            std::min((c.height - 100.0f) / c.panel.x, (c.width - 100.0f) / c.panel.y);
         EXPECT_NEAR(panel->transform()->localScale().x, 2 * turned, 1e-5) << c.name;
     }
     // A panel without a size is left as it is.
@@ -137,11 +138,11 @@ TEST_F(RateWidgetsTest, TheShakeOnAllAxesWithAndWithoutPingPongAndLoop) {
         Engine::SetFrameTime(0.375f);
         Ref<GameObject> button = GameObject::Create("Submit");
         button->transform()->SetLocalPosition({0, 5, 0});
-        auto shake          = button->AddComponent<RateMeShake_AllAxes>();
-        shake->pingPong     = c.pingPong;
-        shake->loop         = c.loop;
-        shake->easing       = E::Linear;
-        shake->enableScale  = true;
+        auto shake            = button->AddComponent<RateMeShake_AllAxes>();
+        shake->pingPong       = c.pingPong;
+        shake->loop           = c.loop;
+        shake->easing         = E::Linear;
+        shake->enableScale    = true;
         shake->enableRotation = true;
         Frames(1);  // the rest pose is taken on the first frame; the shake is still off
         shake->StartShake();
@@ -154,8 +155,8 @@ TEST_F(RateWidgetsTest, TheShakeOnAllAxesWithAndWithoutPingPongAndLoop) {
             EXPECT_NEAR(button->transform()->localScale().x, 1 + std::fabs(s) * 0.05f, 1e-5)
                 << c.name << " " << i;
             EXPECT_EQ(button->transform()->localScale().z, 1) << c.name << " " << i;
-            EXPECT_NEAR(button->transform()->localEulerAngles().z,
-                        std::fmod(s * 10 + 360, 360.0f), 1e-2)
+            EXPECT_NEAR(button->transform()->localEulerAngles().z, std::fmod(s * 10 + 360, 360.0f),
+                        1e-2)
                 << c.name << " " << i;
         }
         EXPECT_EQ(shake->loop, c.pingPong || c.loop) << c.name << ": ping-pong forces the loop";
