@@ -375,8 +375,12 @@ void Console::Platform(const Args& a) {
         return;
     }
     if (a.size() != 1) return Error("platform takes nothing or: <key> <value>");
-    for (const GameServices::Call& c : GameServices::Calls())
-        out_ << fmt::format("  game services: {} {} {}\n", c.kind, c.id, c.value);
+    for (const GameServices::Call& c : GameServices::Calls()) {
+        // Reports and screens need a signed-in player: say when one was asked for without.
+        const bool needsPlayer = c.kind.rfind("Report", 0) == 0 || c.kind.rfind("Show", 0) == 0;
+        out_ << fmt::format("  game services: {} {} {}{}\n", c.kind, c.id, c.value,
+                            needsPlayer && !c.signedIn ? " (signed out)" : "");
+    }
     // Remote configuration, ads and the review in the order they were called.
     std::vector<std::pair<std::uint64_t, std::string>> calls;
     for (const auto& c : RemoteConfig::Calls())

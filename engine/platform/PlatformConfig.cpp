@@ -76,15 +76,39 @@ std::string PlatformConfig::Get(std::string_view key, std::string_view fallback)
     return std::string(fallback);
 }
 
-bool PlatformConfig::GetBool(std::string_view key, bool fallback) {
-    auto& values = Values();
-    auto  it     = values.find(key);
-    if (it == values.end()) return fallback;
-    const std::string& v = it->second;
+namespace {
+
+bool ReadBool(std::string_view key, std::string_view v, bool fallback) {
     if (v == "1" || v == "true" || v == "yes" || v == "ok" || v == "success") return true;
     if (v == "0" || v == "false" || v == "no" || v == "fail" || v == "failure") return false;
     Log::Warning("Platform setting '{}' = '{}' is not a yes or no; using {}", key, v, fallback);
     return fallback;
+}
+
+}  // namespace
+
+bool PlatformConfig::GetBool(std::string_view key, bool fallback) {
+    auto& values = Values();
+    auto  it     = values.find(key);
+    if (it == values.end()) return fallback;
+    return ReadBool(key, it->second, fallback);
+}
+
+bool PlatformConfig::GetBoolAt(std::string_view key, int index, bool fallback) {
+    auto& values = Values();
+    auto  it     = values.find(key);
+    if (it == values.end()) return fallback;
+    std::string_view rest = it->second;
+    std::string_view entry;
+    for (int i = 0;; ++i) {
+        const std::size_t comma = rest.find(',');
+        entry                   = rest.substr(0, comma);
+        if (comma == std::string_view::npos || i >= index) break;
+        rest.remove_prefix(comma + 1);
+    }
+    while (!entry.empty() && entry.front() == ' ') entry.remove_prefix(1);
+    while (!entry.empty() && entry.back() == ' ') entry.remove_suffix(1);
+    return ReadBool(key, entry, fallback);
 }
 
 bool PlatformConfig::LoadJson(std::string_view text, std::string_view where) {

@@ -18,6 +18,10 @@ class PlatformConfig {
     // true for "1", "true", "yes", "ok", "success"; false for "0", "false", "no", "fail",
     // "failure"; anything else (with a warning) and an unset key give the fallback.
     static bool GetBool(std::string_view key, bool fallback);
+    // A setting that lists one yes or no per use, separated by commas ("fail,fail,success"): the
+    // entry at `index`, the last entry for every index past the list. A single value is used for
+    // every index.
+    static bool GetBoolAt(std::string_view key, int index, bool fallback);
     // A JSON object of keys and values (nested objects join their keys with '.'). A malformed
     // document is logged and changes nothing; false then. An entry nested too deep is logged and
     // left out.
