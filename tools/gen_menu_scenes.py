@@ -372,6 +372,15 @@ def dialog(m, name, key, title, buttons, active=False, extra=()):
                    children=[m.text("Title", title, (0, 160), (600, 50), font=28)] + buttons)
 
 
+def rate_panel(m):
+    """The menu's rate panel, shown by RateScript on the sixth menu start and every sixth after."""
+    return dialog(m, "RatePopup", "ratePopup", "Like the game?", [
+        m.text("Message", "Take a moment to rate us!", (0, 60), (600, 50)),
+        m.button("Rate", "Rate", "rateScript", "RateScript.Rate", pos=(-230, -120)),
+        m.button("Later", "Later", "rateScript", "RateScript.Later", pos=(0, -120)),
+        m.button("Never", "Never", "rateScript", "RateScript.Never", pos=(230, -120))])
+
+
 def debug_panel(m):
     d = m.d
     entries = [("TogglePlayerDamage", "Player damage", "GUIManager.TogglePlayerDamage", ""),
@@ -915,9 +924,7 @@ def menu_scene():
             m.button("Close", "Close", "gui", "GUIManager.HideGPGSDialogue", pos=(0, -140))]),
         daily_bonus(m),
         reward_popup(m),
-        dialog(m, "RatePopup", "ratePopup", "Like the game?", [
-            m.button("Rate", "Rate", "gui", "GUIManager.Rate", pos=(-130, -120)),
-            m.button("Later", "Later", "rateScript", "RateScript.Later", pos=(130, -120))]),
+        rate_panel(m),
         m.panel("LanguageBlocker", key="languageBlocker", active=False),
         m.panel("LanguageChooser", key="languageChooser", active=False, image=False,
                 children=[m.text("Title", "Choose your language", (0, 300), (600, 50), font=30)]
