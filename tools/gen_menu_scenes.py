@@ -171,7 +171,8 @@ def splash_scene():
                                  managers={"prefab": "Prefabs/PersistentManagers"})]),
         d.node("SplashCanvas", [rect(fill=True), comp("Canvas"),
                                 comp("CanvasScaler", uiScaleMode=1, referenceResolution=[1280, 720],
-                                     matchWidthOrHeight=0.5)], [
+                                     matchWidthOrHeight=0.5),
+                                comp("RefResEqualsScreen")], [
             d.node("Splash", [rect(fill=True), comp("SplashScreen")], [
                 d.node("Logo", [rect(size=(512, 256)),
                                 comp("Image", sprite="Menu/Logo", color=[1, 1, 1, 0])])])]),
@@ -233,6 +234,7 @@ def mission_map(m):
             m.button("WatchVideoMission", "Unlock next mission", "gui",
                      "GUIManager.WatchVideoForMission", pos=(480, -290), size=(280, 60),
                      key="watchVideoMission", active=False),
+            chapter_scroll_arrows(d),
         ]),
         m.button("Back", "Back", "gui", "GUIManager.BackFromMapGui", pos=(-560, 310),
                  size=(140, 60)),
@@ -364,6 +366,7 @@ def main_panel(m):
         m.button("CrossPromotion", "More games", "gui", "GUIManager.EnableCR", pos=(500, 200),
                  size=(200, 60), key="crossPromotion",
                  extra=[comp("Animator", runtimeAnimatorController="CrossPromotion")]),
+        music_toggle(d),
     ])
 
 
@@ -374,11 +377,14 @@ def dialog(m, name, key, title, buttons, active=False, extra=()):
 
 def rate_panel(m):
     """The menu's rate panel, shown by RateScript on the sixth menu start and every sixth after."""
+    with m.d.ids_from(3600, 3610):
+        message = m.text("Message", "Take a moment to rate us!", (0, 60), (600, 50))
+        never = m.button("Never", "Never", "rateScript", "RateScript.Never", pos=(230, -120))
     return dialog(m, "RatePopup", "ratePopup", "Like the game?", [
-        m.text("Message", "Take a moment to rate us!", (0, 60), (600, 50)),
+        message,
         m.button("Rate", "Rate", "rateScript", "RateScript.Rate", pos=(-230, -120)),
         m.button("Later", "Later", "rateScript", "RateScript.Later", pos=(0, -120)),
-        m.button("Never", "Never", "rateScript", "RateScript.Never", pos=(230, -120))])
+        never])
 
 
 def debug_panel(m):
@@ -857,6 +863,63 @@ def wire_name_entry_login(d, gui, tournament):
         loginPanel=d.ref("tournamentLogin"))
 
 
+# --- The menu's music and its toggle, and the hold-to-scroll arrows of the chapter lists. Their
+# objects take ids from a range of their own.
+
+WIDGET_IDS = (400, 420)
+
+
+def anchored(anchor, pos, size):
+    return comp("RectTransform", anchorMin=list(anchor), anchorMax=list(anchor),
+                anchoredPosition=list(pos), sizeDelta=list(size))
+
+
+def background_music(d):
+    with d.ids_from(*WIDGET_IDS):
+        return d.node("BackgroundMusic", [
+            comp("AudioSource", clip="Music/Menu", loop=True, playOnAwake=False),
+            comp("bgmusic", bgmusicaud="Music/Menu")], key="backgroundMusic")
+
+
+def music_toggle(d):
+    with d.ids_from(401, 402):
+        return d.node("MusicToggle", [
+            anchored((1, 1), (-60, -60), (72, 72)),
+            comp("RawImage", texture="UI/MusicOn"),
+            comp("AudioSource", playOnAwake=False),
+            comp("musicController", OnTexture="UI/MusicOn", OffTexture="UI/MusicOff",
+                 bgmusic=d.ref("backgroundMusic"), btnClick="Sounds/Click")])
+
+
+def scroll_arrow(d, name, x, method, icon):
+    held = {f"{phase}.{part}": value for phase in ("onPointerDown", "onPointerUp")
+            for part, value in (("targets", [d.ref("chapterScrollArrows")]),
+                                ("methods", [f"AutoScrollRectArrows.{method}"
+                                             if phase == "onPointerDown"
+                                             else "AutoScrollRectArrows.StopScroll"]),
+                                ("arguments", [""]))}
+    return d.node(name, [
+        anchored((0.5, 0.5), (x, -20), (64, 140)),
+        comp("Image", sprite="UI/ArrowBackground", color=[0, 0, 0, 0.4]),
+        comp("Button"),
+        comp("EventTrigger", **held)], [
+        d.node("Icon", [anchored((0.5, 0.5), (0, 0), (40, 40)),
+                        comp("Image", sprite=icon, raycastTarget=False)])],
+        key=f"scroll{name}")
+
+
+def chapter_scroll_arrows(d):
+    with d.ids_from(410, WIDGET_IDS[1]):
+        return d.node("ChapterScrollArrows", [
+            comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
+            comp("AutoScrollRectArrows", leftArrow=d.ref("scrollLeftArrow"),
+                 rightArrow=d.ref("scrollRightArrow"),
+                 chapterScrollRects=[d.ref(f"list{i}") for i in range(3)], scrollSpeed=0.5)], [
+            scroll_arrow(d, "LeftArrow", -608, "StartScrollLeft", "UI/ArrowLeft"),
+            scroll_arrow(d, "RightArrow", 608, "StartScrollRight", "UI/ArrowRight")],
+            key="chapterScrollArrows")
+
+
 def menu_scene():
     d = Doc()
     m = Menu(d)
@@ -934,7 +997,8 @@ def menu_scene():
     canvas = d.node("MenuCanvas", [
         rect(fill=True), comp("Canvas"),
         comp("CanvasScaler", uiScaleMode=1, referenceResolution=[1280, 720],
-             matchWidthOrHeight=0.5)], canvas_children)
+             matchWidthOrHeight=0.5),
+        comp("RefResEqualsScreen")], canvas_children)
 
     gui = d.node("GUIManager", [
         comp("GUIManager"), comp("ShopManagerNew"), comp("Tutorial"),
@@ -1025,6 +1089,7 @@ def menu_scene():
         d.node("MapWorld", key="mapWorld", active=False),
         menu_camera(d),
         canvas,
+        background_music(d),
     ]
     m.resolve()
     return d.finish({"objects": objects})
