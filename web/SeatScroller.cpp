@@ -25,11 +25,9 @@ void SeatScroller::TakeDefaultAnchors() {
 }
 
 void SeatScroller::ClearScrollView() {
-    while (!scrollItems.empty()) {
-        Ref<SeatPrefab> cell = scrollItems.front();
-        scrollItems.erase(scrollItems.begin());
+    for (const Ref<SeatPrefab>& cell : scrollItems)  // first to last
         if (cell) Destroy(cell->gameObject());
-    }
+    scrollItems.clear();
     TakeDefaultAnchors();
     if (contentRect) contentRect->anchorMax = defaultAnchors;
 }

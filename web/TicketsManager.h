@@ -65,9 +65,14 @@ class TicketsManager : public Behaviour {
     std::string                           selectedCinema, selectedCityId, selectedShow;
     ShowTime                              selectedShowObj;
     std::string                           internalOrderID, finalOrderID;
-    std::vector<nlohmann::json>           dataArray, allSeats, seatPlan;  // of the seat reply
-    std::vector<std::vector<Seat>>        seatDataGrid;                   // rows, left to right
-    std::vector<Seat>                     selectedSeatList;  // in the order of selection
+    // The seat reply, read as it streams past rather than kept as JSON, so a large plan stays
+    // quick: the seats of "availableSeats", the rows of "seatPlan", and whether "allSeats" (whose
+    // content is not read) was there.
+    std::vector<BookingInterface::SeatData> dataArray;
+    bool                                    allSeats = false;
+    std::vector<std::string>                seatPlan;
+    std::vector<std::vector<Seat>>          seatDataGrid;      // rows, left to right
+    std::vector<Seat>                       selectedSeatList;  // in the order of selection
     bool showNoneValue = true;  // the city and cinema dropdowns begin with "None"
 
     static constexpr int kMaxPlanSide = 100;  // cells per row and rows of a seat plan

@@ -11,7 +11,6 @@
 
 namespace {
 
-using tickets::Json;
 using tickets::ReplyReader;
 using SeatData = BookingInterface::SeatData;
 
@@ -54,28 +53,22 @@ std::string DropFirst(std::string_view s) {
 
 }  // namespace
 
-// The seats of the seat reply's "availableSeats", read once per reply, found by row and number.
+// The seats of dataArray by row and number, made once per seat reply.
 struct tickets::SeatIndex {
-    const Json*                             data = nullptr;  // the dataArray it was read from
+    const SeatData*                         data = nullptr;  // the dataArray it was made from
     size_t                                  size = 0;
-    std::vector<SeatData>                   seats;
     std::unordered_map<std::string, size_t> first;  // row and number -> the first such seat
 };
 
 namespace {
 
-bool BuildIndex(const std::vector<Json>& dataArray, tickets::SeatIndex& index, ReplyReader& r) {
-    index      = tickets::SeatIndex{};
+void BuildIndex(const std::vector<SeatData>& dataArray, tickets::SeatIndex& index) {
     index.data = dataArray.data();
     index.size = dataArray.size();
-    index.seats.reserve(dataArray.size());
-    for (size_t i = 0; i < dataArray.size() && r.ok(); ++i) {
-        r.At(fmt::format("available seat {}", i));
-        index.seats.push_back(r.Seat(dataArray[i]));
-        index.first.emplace(SeatKey(index.seats.back().rowname, index.seats.back().seatno), i);
-    }
-    if (!r.ok()) index.first.clear();
-    return r.ok();
+    index.first.clear();
+    index.first.reserve(dataArray.size());
+    for (size_t i = 0; i < dataArray.size(); ++i)
+        index.first.emplace(SeatKey(dataArray[i].rowname, dataArray[i].seatno), i);
 }
 
 }  // namespace
@@ -99,37 +92,22 @@ void TicketsManager::GoToSeatSelection() {
 
 void TicketsManager::OnGetSeatsComplete(const std::string& responce) {
     dataArray.clear();
-    allSeats.clear();
+    allSeats = false;
     seatPlan.clear();
     selectedSeatList.clear();
 
-    const std::optional<Json> reply = tickets::Decode(responce);
-    ReplyReader               r("OnGetSeatsComplete");
-    if (!reply) r.Fail("not JSON");
-    r.Expect(reply && reply->is_object(), "an object");
-    const Json* available = r.ok() ? r.Array(*reply, "availableSeats") : nullptr;
-    const Json* plan      = r.ok() ? r.Array(*reply, "seatPlan") : nullptr;
-    if (r.ok() && (!reply->contains("allSeats") || (*reply)["allSeats"].is_null()))
-        r.Fail("'allSeats' is missing");
-    for (size_t i = 0; plan && i < plan->size() && r.ok(); ++i)
-        if (!(*plan)[i].is_string()) r.Fail(fmt::format("seat plan row {} is not a string", i));
-    if (!r.ok()) {
-        SeatReplyRejected(r);
-        return;
-    }
-    dataArray.assign(available->begin(), available->end());
-    seatPlan.assign(plan->begin(), plan->end());
-    const Json& all = (*reply)["allSeats"];
-    if (all.is_array())
-        allSeats.assign(all.begin(), all.end());
-    else
-        allSeats.push_back(all);
-    if (!seatIndex_) seatIndex_ = std::make_shared<tickets::SeatIndex>();
-    if (!BuildIndex(dataArray, *seatIndex_, r)) {
+    tickets::SeatReply reply;
+    ReplyReader        r("OnGetSeatsComplete");
+    if (!tickets::ReadSeatReply(responce, reply, r)) {
         SeatReplyRejected(r);
         return;
     }
     r.Report();
+    dataArray = std::move(reply.availableSeats);
+    seatPlan  = std::move(reply.seatPlan);
+    allSeats  = true;
+    if (!seatIndex_) seatIndex_ = std::make_shared<tickets::SeatIndex>();
+    BuildIndex(dataArray, *seatIndex_);
 
     PopulateSeatsGrid();
     const int height = static_cast<int>(seatDataGrid.size());
@@ -156,7 +134,7 @@ void TicketsManager::OnGetSeatsComplete(const std::string& responce) {
 void TicketsManager::SeatReplyRejected(const ReplyReader& why) {
     why.Report();
     dataArray.clear();
-    allSeats.clear();
+    allSeats = false;
     seatPlan.clear();
     seatDataGrid.clear();
     selectedSeatList.clear();
@@ -181,11 +159,10 @@ void TicketsManager::PopulateSeatsGrid() {
     seatDataGrid.clear();
     const size_t cap = kMaxPlanSide + 1;
     for (size_t i = 0; i < seatPlan.size() && seatDataGrid.size() < cap; ++i) {
-        const std::string text =
-            seatPlan[i].is_string() ? seatPlan[i].get<std::string>() : seatPlan[i].dump();
-        const size_t      width = seatDataGrid.empty() ? cap : seatDataGrid[0].size();
-        std::vector<Seat> row;
-        auto              empties = [&](std::string_view gap) {
+        const std::string& text  = seatPlan[i];
+        const size_t       width = seatDataGrid.empty() ? cap : seatDataGrid[0].size();
+        std::vector<Seat>  row;
+        auto               empties = [&](std::string_view gap) {
             for (size_t n = Characters(gap); n > 0 && row.size() < width; --n)
                 row.push_back(AddEmptySeat());
         };
@@ -220,14 +197,14 @@ void TicketsManager::PopulateSeatsGrid() {
 TicketsManager::Seat TicketsManager::FindAndAddSeat(const std::string& seatString) {
     if (!seatIndex_) seatIndex_ = std::make_shared<tickets::SeatIndex>();
     tickets::SeatIndex& index = *seatIndex_;
-    if (index.data != dataArray.data() || index.size != dataArray.size()) {
-        ReplyReader r("FindAndAddSeat");
-        if (!BuildIndex(dataArray, index, r)) r.Report();
-    }
+    if (index.data != dataArray.data() || index.size != dataArray.size())
+        BuildIndex(dataArray, index);
     const auto [row, number] = SplitSeat(seatString);
     const auto it            = index.first.find(SeatKey(row, number));
     if (it == index.first.end()) return AddUnAvailableSeat(seatString);
-    return std::make_shared<SeatData>(index.seats[it->second]);
+    auto seat              = std::make_shared<SeatData>(dataArray[it->second]);
+    seat->inGameSeatStatus = 1;
+    return seat;
 }
 
 TicketsManager::Seat TicketsManager::AddUnAvailableSeat(const std::string& seatString) {

@@ -3,13 +3,15 @@
 // are JSON whole numbers within 32 bits, strings are JSON strings, objects and arrays are what
 // they say. The first field that misfits (missing where an integer, object or array is read, or
 // of another type) is kept as the reason and later reads are skipped; a missing or null string
-// reads as empty and is noted once. For the booking panel's .cpp files only.
+// reads as empty and is noted once. The seat reply, the one large reply, is read as it streams
+// past without a document of its own. For the booking panel's .cpp files only.
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "web/BookingInterface.h"
 
@@ -35,18 +37,29 @@ class ReplyReader {
     // Fails unless the value is of that kind (what: "an object", "an array").
     bool Expect(bool fits, const char* what);
     void Fail(std::string reason);
+    void Missing(std::string name) {  // a text read as empty
+        if (missing_.empty()) missing_ = std::move(name);
+    }
+    const std::string& part() const { return part_; }
 
     bool ok() const { return reason_.empty(); }
     // One error line with the reason; false. With `ok`, a warning for the first missing string.
     bool Report() const;
-
-    // A seat object of the seat reply: every listed field, bookable (inGameSeatStatus 1).
-    BookingInterface::SeatData Seat(const Json& object);
 
   private:
     std::string Name(const char* key) const;
 
     std::string where_, part_, reason_, missing_;
 };
+
+// The seat reply: "availableSeats" (seat objects), "seatPlan" (row texts) and "allSeats" (any
+// value but null; its content is not read). False with the reason in `r` when it is not JSON,
+// not an object, lacks one of the three or has a misfit: a seat field of another type, a seat
+// without one of its integers, a row that is no text.
+struct SeatReply {
+    std::vector<BookingInterface::SeatData> availableSeats;  // each bookable
+    std::vector<std::string>                seatPlan;
+};
+bool ReadSeatReply(std::string_view text, SeatReply& out, ReplyReader& r);
 
 }  // namespace tickets
