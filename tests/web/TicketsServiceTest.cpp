@@ -201,3 +201,34 @@ TEST_F(BookingTest, AFailedHoldShowsConnectionErrorAndAHoldWithNoSeatPlacesNoOrd
 }
 
 }  // namespace
+
+namespace {
+
+using namespace ticketstest;
+
+TEST_F(BookingTest, TheShippedSettingsHaveNoAddressSoNothingIsSent) {
+    OpenPanel();
+    const TicketsApi::Settings shipped = TicketsApi::LoadSettings();
+    EXPECT_EQ(shipped.address, "");
+    EXPECT_EQ(shipped.limits.maxBytes, 2 << 20);
+    EXPECT_EQ(shipped.limits.totalTimeout, 30);
+    PlatformConfig::Set("tickets.timeout", "5");
+    PlatformConfig::Set("tickets.maxReplyBytes", "lots");
+    LogCapture log;
+    EXPECT_EQ(TicketsApi::LoadSettings().limits.totalTimeout, 5);
+    EXPECT_EQ(TicketsApi::LoadSettings().limits.maxBytes, 2 << 20);
+    EXPECT_TRUE(log.Contains("tickets.maxReplyBytes"));
+
+    ChooseShow();  // the panel asks for movies on the way
+    panel->GoToSeatSelection();
+    Ref<TicketsApi> api = TicketsApi::Api();
+    api->Handshake();
+    api->GetHoldSeats("12", "s1", "S-A-1");
+    api->UnHoldSeats("12", "s1", "S-A-1");
+    Engine::RunFrames(3);
+    EXPECT_EQ(Net::InFlight(), 0);
+    EXPECT_TRUE(Net::Requests().empty());
+    EXPECT_TRUE(Shown(panel->loadingPanel2)) << "no reply comes";
+}
+
+}  // namespace
