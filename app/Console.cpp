@@ -21,7 +21,9 @@
 #include "engine/input/VirtualJoystick.h"
 #include "engine/net/Net.h"
 #include "engine/platform/GameServices.h"
+#include "engine/platform/MobileAds.h"
 #include "engine/platform/PlatformConfig.h"
+#include "engine/platform/RemoteConfig.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -168,8 +170,9 @@ void Console::Help() {
             "  prefs [get|set|delete] ...    show or change preferences:\n"
             "                                prefs set <key> int|float|string <value>\n"
             "  time [scale <s>]              the clock, or set the time scale (0 to 100)\n"
-            "  platform [<key> <value>]      game-services calls and web requests, or set a\n"
-            "                                platform outcome or setting:\n"
+            "  platform [<key> <value>]      the calls to game services, remote configuration\n"
+            "                                and ads, and web requests, or set a platform\n"
+            "                                outcome or setting:\n"
             "                                platform gameServices.signIn false\n"
             "  clock [set <time> | zone <name> | system]\n"
             "                                the wall clock (UTC and local), or set it:\n"
@@ -368,8 +371,24 @@ void Console::Platform(const Args& a) {
         return;
     }
     if (a.size() != 1) return Error("platform takes nothing or: <key> <value>");
-    for (const GameServices::Call& c : GameServices::Calls())
-        out_ << fmt::format("  game services: {} {} {}\n", c.kind, c.id, c.value);
+    for (const GameServices::Call& c : GameServices::Calls()) {
+        // Reports and screens need a signed-in player: say when one was asked for without.
+        const bool needsPlayer = c.kind.rfind("Report", 0) == 0 || c.kind.rfind("Show", 0) == 0;
+        out_ << fmt::format("  game services: {} {} {}{}\n", c.kind, c.id, c.value,
+                            needsPlayer && !c.signedIn ? " (signed out)" : "");
+    }
+    // Remote configuration and ads in the order they were called.
+    const auto& remote = RemoteConfig::Calls();
+    const auto& ads    = MobileAds::Calls();
+    for (size_t r = 0, d = 0; r < remote.size() || d < ads.size();) {
+        if (d == ads.size() || (r < remote.size() && remote[r].order < ads[d].order)) {
+            out_ << fmt::format("  remote config: {} {}\n", remote[r].kind, remote[r].detail);
+            ++r;
+        } else {
+            out_ << fmt::format("  ads: {} {}\n", ads[d].kind, ads[d].detail);
+            ++d;
+        }
+    }
     for (const Net::Record& r : Net::Requests()) out_ << "  " << Net::Describe(r) << "\n";
     if (Net::InFlight() > 0) out_ << "  web requests in flight: " << Net::InFlight() << "\n";
 }

@@ -230,7 +230,7 @@ void GameController::Start() {
 void GameController::PlacePlayer() {
     struct Start {
         Ref<Transform> at;
-        const char*    field;
+        const char*    field = "";
     };
     auto object = [](const Ref<GameObject>& obj) {
         return obj ? obj->transform() : Ref<Transform>();

@@ -1,26 +1,39 @@
 #include "services/GooglePlayServicesManager.h"
 
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/platform/GameServices.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/SystemInfo.h"
+#include "menus/GUIManager.h"
+#include "web/TournamentManager.h"
 
 REGISTER_COMPONENT(GooglePlayServicesManager) {
-    type.Field("userName", &GooglePlayServicesManager::userName)
-        .Field("userNameLeaderboard", &GooglePlayServicesManager::userNameLeaderboard)
-        .Field("adsDebug", &GooglePlayServicesManager::adsDebug)
-        .Field("achievementIDs", &GooglePlayServicesManager::achievementIDs)
-        .Field("leaderboardIDs", &GooglePlayServicesManager::leaderboardIDs)
-        .Method("GPGSLogin", &GooglePlayServicesManager::GPGSLogin)
-        .Method("GPGSShowLeaderboard", &GooglePlayServicesManager::GPGSShowLeaderboard)
-        .Method("GPGSShowAchievements", &GooglePlayServicesManager::GPGSShowAchievements)
-        .Method("LoginLeaderboardPressedFromMenu",
-                &GooglePlayServicesManager::LoginLeaderboardPressedFromMenu)
-        .Method("LoginTournamentPressedFromMenu",
-                &GooglePlayServicesManager::LoginTournamentPressedFromMenu);
+    using G = GooglePlayServicesManager;
+    type.Field("userName", &G::userName)
+        .Field("userNameLeaderboard", &G::userNameLeaderboard)
+        .Field("userNameToUse", &G::userNameToUse)
+        .Field("adsDebug", &G::adsDebug)
+        .Field("achievementIDs", &G::achievementIDs)
+        .Field("leaderboardIDs", &G::leaderboardIDs)
+        .Field("openLeaderBoard", &G::openLeaderBoard)
+        .Field("openTournament", &G::openTournament)
+        .Method("GPGSLogin", &G::GPGSLogin)
+        .Method("GPGSShowLeaderboard", &G::GPGSShowLeaderboard)
+        .Method("GPGSShowAchievements", &G::GPGSShowAchievements)
+        .Method("LoginLeaderboardPressedFromMenu", &G::LoginLeaderboardPressedFromMenu)
+        .Method("LoginTournamentPressedFromMenu", &G::LoginTournamentPressedFromMenu)
+        .Method("Login", &G::Login)
+        .Method("LoginTournament", &G::LoginTournament)
+        .Method("ProcessAuthentication", &G::ProcessAuthentication);
 }
 
 namespace {
+
+const int resetHook =
+    EngineHooks::reset().Add([] { GooglePlayServicesManager::instance = nullptr; });
 
 // The identifier at an index of a list, or nullptr with a log line naming the list.
 const std::string* IdentifierAt(const std::vector<std::string>& list, std::int32_t id,
@@ -63,23 +76,144 @@ void GooglePlayServicesManager::GPSGPostAchievement(std::int32_t id, double prog
     });
 }
 
+// --- Menu entry and sign-in
+
+void GooglePlayServicesManager::Awake() {
+    instance = this;
+    GameServices::Activate();
+}
+
+void GooglePlayServicesManager::Start() {
+    adsDebug = "Init Called";
+    Log::Info("Init Called");
+    Log::Info("<color=red>GPGSSignIn</color>");
+    GPGSLogin(LoginCallState::lcs_normal);
+}
+
+// The completion may come after the menu scene has gone: it touches only this component's
+// fields and the platform.
 void GooglePlayServicesManager::GPGSLogin(LoginCallState lcs) {
-    Log::Info("GooglePlayServicesManager: sign-in requested (state {}); not in this build",
-              static_cast<int>(lcs));
+    Log::Info("GPGSLogin");
+    if (GameServices::IsAuthenticated()) return;
+    Ref<GooglePlayServicesManager> self(this);
+    GameServices::Authenticate([self, lcs](bool success) {
+        if (success) {
+            PlayerPrefs::SetInt("GPGSSignIn", 1);
+            PlayerPrefs::Save();
+            self->adsDebug = "login SUCCESS";
+            if (lcs == LoginCallState::lcs_achievement)
+                self->GPGSShowAchievements();
+            else if (lcs == LoginCallState::lcs_leaderboard)
+                self->GPGSShowLeaderboard();
+        } else {
+            self->adsDebug = "login FAILURE";
+        }
+        Log::Info("{}", self->adsDebug);
+    });
 }
 
 void GooglePlayServicesManager::GPGSShowLeaderboard() {
-    Log::Info("GooglePlayServicesManager: leaderboards screen requested; not in this build");
+    if (GameServices::IsAuthenticated())
+        GameServices::ShowLeaderboardUI();
+    else
+        GPGSLogin(LoginCallState::lcs_leaderboard);
 }
 
 void GooglePlayServicesManager::GPGSShowAchievements() {
-    Log::Info("GooglePlayServicesManager: achievements screen requested; not in this build");
+    if (GameServices::IsAuthenticated())
+        GameServices::ShowAchievementsUI();
+    else
+        GPGSLogin(LoginCallState::lcs_achievement);
 }
 
+// --- Name-entry login
+
+// The typed name is outside input: it goes to the preference store (bound parameters) and to
+// texts only; requests escape it where they send it.
 void GooglePlayServicesManager::LoginLeaderboardPressedFromMenu() {
-    Log::Info("GooglePlayServicesManager: leaderboard login requested; not in this build");
+    if (!userNameLeaderboard) {
+        Log::Warning("GooglePlayServicesManager on '{}': no leaderboard name field; no login",
+                     name());
+        return;
+    }
+    if (userNameLeaderboard->text().empty()) return;
+    userNameToUse = userNameLeaderboard->text();
+    if (Ref<GUIManager> menu = GUIManager::instance; menu && menu->leaderBoardLOGINPANEL)
+        menu->leaderBoardLOGINPANEL->SetActive(false);
+    else
+        Log::Warning("GooglePlayServicesManager on '{}': no menu leaderboard login panel to hide",
+                     name());
+    openLeaderBoard = true;
+    ProcessAuthentication(true);
 }
 
 void GooglePlayServicesManager::LoginTournamentPressedFromMenu() {
-    Log::Info("GooglePlayServicesManager: tournament login requested; not in this build");
+    if (!userName) {
+        Log::Warning("GooglePlayServicesManager on '{}': no tournament name field; no login",
+                     name());
+        return;
+    }
+    if (userName->text().empty()) return;
+    userNameToUse = userName->text();
+    LoginTournament();
+}
+
+void GooglePlayServicesManager::Login(bool openLBoard) {
+    openLeaderBoard = openLBoard;
+    ProcessAuthentication(true);
+}
+
+void GooglePlayServicesManager::LoginTournament() {
+    openTournament = true;
+    if (Ref<TournamentManager> tournament = TournamentManager::instance)
+        tournament->EnableLoading();
+    else
+        Log::Warning("GooglePlayServicesManager on '{}': no tournament screen to show loading",
+                     name());
+    ProcessAuthentication(true);
+}
+
+void GooglePlayServicesManager::ProcessAuthentication(bool success) {
+    if (!success) {
+        if (openTournament) {
+            if (Ref<TournamentManager> tournament = TournamentManager::instance)
+                tournament->ConnectionError();
+            else
+                Log::Warning("GooglePlayServicesManager: no tournament screen for the error");
+        }
+        Log::Info("Failed to authenticate");
+        openLeaderBoard = false;
+        return;
+    }
+    Log::Info("AUTHENTICATED!");
+    PlayerPrefs::SetString("userNameGooglePlay", userNameToUse);
+    PlayerPrefs::SetInt("InputNameUser", 1);
+    PlayerPrefs::SetString("emailGooglePlay", "");
+    PlayerPrefs::Save();
+
+    if (openLeaderBoard) {
+        if (Ref<GUIManager> menu = GUIManager::instance)
+            menu->LeaderBoardButton();
+        else
+            Log::Warning("GooglePlayServicesManager: no main menu to open the leaderboard");
+    }
+
+    // The tournament identity is made once; a later name never replaces it.
+    if (PlayerPrefs::GetString(TournamentManager::userID, "").size() < 2) {
+        PlayerPrefs::SetString(TournamentManager::userID,
+                               userNameToUse + SystemInfo::deviceUniqueIdentifier());
+        PlayerPrefs::SetString(TournamentManager::userName, userNameToUse);
+        PlayerPrefs::SetString(TournamentManager::userEmail, "");
+        PlayerPrefs::Save();
+        if (openTournament) {
+            if (Ref<TournamentManager> tournament = TournamentManager::instance)
+                tournament->Participate();
+            else
+                Log::Warning("GooglePlayServicesManager: no tournament screen to join");
+        }
+    } else if (PlayerPrefs::GetString(TournamentManager::userEmail, "").size() <= 1) {
+        PlayerPrefs::SetString(TournamentManager::userEmail, "");
+        PlayerPrefs::Save();
+    }
+    openLeaderBoard = false;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The game-services facade of the menu scene: sign-in, achievement unlocks and leaderboard scores.
+// The game-services facade of the menu scene: the menu's sign-in and the service's screens,
+// achievement unlocks and leaderboard scores for the statistics manager, and the name-entry login
+// that stores a typed name as the web-leaderboard name and, once, as the tournament identity.
 // Posting reads only the identifier lists, so it works through `instance` after its scene has gone.
-// The menu's sign-in, screens and name-entry logins are declared; they only log in this build.
 
 #include <cstdint>
 #include <string>
@@ -41,6 +42,7 @@ class GooglePlayServicesManager : public Behaviour {
 
     Ref<InputField>          userName;             // tournament login name, handed by the menu
     Ref<InputField>          userNameLeaderboard;  // leaderboard login name, handed by the menu
+    std::string              userNameToUse;        // the name taken from one of the fields
     std::string              adsDebug       = "empty";  // last status text
     std::vector<std::string> achievementIDs = {         // by Achievements
                                                "GSACH0000000000000", "GSACH0000000000001",
@@ -53,6 +55,8 @@ class GooglePlayServicesManager : public Behaviour {
                                                "GSLDB0000000000003",
                                                "GSLDB0000000000004",
                                                "GSLDB0000000000005"};
+    bool openLeaderBoard = false;  // open the menu leaderboard after the name-entry login
+    bool openTournament  = false;  // join the tournament after the name-entry login
 
     // Reports a score to leaderboardIDs[id] while signed in; the completion is ignored.
     void GPSGPostScoreToLeaderBoard(std::int32_t id, std::int64_t score);
@@ -60,13 +64,22 @@ class GooglePlayServicesManager : public Behaviour {
     // ("Achievement" + identifier) and never reported again; a failure is tried at the next call.
     void GPSGPostAchievement(std::int32_t id, double progress);
 
-    // --- Menu entries
+    // --- Sign-in and the service's screens
+    // Signs in unless signed in; a success opens the screen `lcs` names (achievements or
+    // leaderboards), a failure only sets and logs "login FAILURE".
     void GPGSLogin(LoginCallState lcs);
-    void GPGSShowLeaderboard();
-    void GPGSShowAchievements();
-    void LoginLeaderboardPressedFromMenu();
-    void LoginTournamentPressedFromMenu();
+    void GPGSShowLeaderboard();   // signed out: signs in first, then shows it
+    void GPGSShowAchievements();  // likewise
+
+    // --- Name-entry login: local, asks no server and always succeeds
+    void LoginLeaderboardPressedFromMenu();  // from the leaderboard panel's field
+    void LoginTournamentPressedFromMenu();   // from the tournament panel's field
+    void Login(bool openLBoard);             // with the name already in userNameToUse
+    void LoginTournament();
+    // Stores the name; the tournament identity only while none is stored.
+    void ProcessAuthentication(bool success);
 
   protected:
-    void Awake() override { instance = this; }
+    void Awake() override;
+    void Start() override;
 };

@@ -4,9 +4,11 @@
     python3 tools/gen_menu_scenes.py
 
 Outputs (committed): resources/Scenes/SplashScene.json, resources/Scenes/Menu 1.json,
-resources/Prefabs/MissionRow.json, resources/Animators/MenuHighlight.json and
-resources/Animators/CrossPromotion.json. The screen is 1280 x 720 canvas units; elements are
-anchored at the centre of their parent unless they fill it.
+resources/Prefabs/MissionRow.json, resources/Prefabs/SingleAchievement.json,
+resources/Animators/MenuHighlight.json, resources/Animators/CrossPromotion.json, and the shop's
+cell templates resources/Prefabs/ShopGunCell.json and ShopItemCell.json with its animators
+resources/Animators/ShopHighlight.json and ShopGlow.json. The screen is 1280 x 720 canvas units;
+elements are anchored at the centre of their parent unless they fill it.
 """
 
 import json
@@ -37,9 +39,15 @@ class Doc:
             return [self.finish(v) for v in value]
         return value
 
+    def ids_from(self, start, end):
+        """Objects made inside `with doc.ids_from(a, b):` take ids a..b-1 and leave the running
+        sequence alone, so a part kept in its own range does not renumber the rest."""
+        return IdRange(self, start, end)
+
     def node(self, name, components=(), children=(), key=None, active=True, tag=None):
         oid = self.next
         self.next += 1
+        assert oid < getattr(self, "limit", oid + 1), f"{name}: id range full"
         if key:
             assert key not in self.ids, key
             self.ids[key] = oid
@@ -53,6 +61,24 @@ class Doc:
         if children:
             o["children"] = list(children)
         return o
+
+
+class IdRange:
+    def __init__(self, doc, start, end):
+        self.doc, self.start, self.end = doc, start, end
+
+    def __enter__(self):
+        self.saved = (self.doc.next, getattr(self.doc, "limit", None))
+        self.doc.next, self.doc.limit = self.start, self.end
+        return self
+
+    def __exit__(self, *exc):
+        self.doc.next, limit = self.saved
+        if limit is None:
+            del self.doc.limit
+        else:
+            self.doc.limit = limit
+        return False
 
 
 def comp(type_, **fields):
@@ -513,6 +539,454 @@ def booking_object(m):
     return tickets
 
 
+# Id ranges of the rewards screens in "Menu 1", apart from the running sequence.
+DAILY_BONUS_IDS = (2900, 3100)
+ACHIEVEMENTS_IDS = (3100, 3150)
+REWARD_POPUP_IDS = (3150, 3160)
+MENU_CAMERA_IDS = (3160, 3170)
+
+# The reward of each day, as the tile names it (the daily bonus pays it).
+DAILY_REWARDS = ["5 Medals", "2 Grenades", "3 Armor", "10 Medals", "FNP-90", "12 Medals",
+                 "15 Medals", "20 Medals", "25 Medals", "Uzi-CO2"]
+DAILY_TILE_WIDTH, DAILY_TILE_GAP = 300, 24  # one tile and its gap: 324 units of the row
+
+
+def daily_tile(m, i):
+    d = m.d
+    tile = d.node(f"Day{i + 1}", [
+        rect(size=(DAILY_TILE_WIDTH, 280)), comp("Image", color=[0.15, 0.15, 0.15, 1]),
+        comp("CanvasGroup", alpha=0.35)], [
+        m.image("Glow", size=(DAILY_TILE_WIDTH + 20, 300), key=f"dailyGlow{i}", active=False,
+                sprite="Menu/BonusGlow", raycast=False),
+        m.text("Day", f"Day {i + 1}", (0, 100), (260, 40), font=26),
+        m.image("Picture", (0, 10), (160, 120), sprite=f"Menu/Bonus{i + 1}", raycast=False),
+        m.text("Reward", DAILY_REWARDS[i], (0, -90), (260, 40), font=22),
+        m.image("Tick", (100, 100), (60, 60), key=f"dailyTick{i}", active=False,
+                sprite="Menu/Tick", raycast=False),
+        m.panel("PopUp", key=f"dailyPopUp{i}", active=False, size=(DAILY_TILE_WIDTH, 280),
+                children=[m.text("Text", "+ " + DAILY_REWARDS[i], size=(280, 60), font=28)]),
+    ], key=f"dailyTile{i}")
+    tile["components"].append(comp("DailyBonus", content=d.ref(f"dailyTile{i}"),
+                                   glow=d.ref(f"dailyGlow{i}"), claimedTick=d.ref(f"dailyTick{i}"),
+                                   popUp=d.ref(f"dailyPopUp{i}"), _claimState=2))
+    return tile
+
+
+def daily_bonus(m):
+    """The ten-day calendar over the main menu, its claim popup and the manager that opens it."""
+    d = m.d
+    with d.ids_from(*DAILY_BONUS_IDS):
+        row = d.node("TileRow", [
+            comp("RectTransform", anchorMin=[0, 0.5], anchorMax=[0, 0.5], pivot=[0, 0.5],
+                 sizeDelta=[DAILY_TILE_GAP + 10 * (DAILY_TILE_WIDTH + DAILY_TILE_GAP), 300]),
+            comp("HorizontalLayoutGroup", padding=[DAILY_TILE_GAP, 0, 10, 0],
+                 spacing=DAILY_TILE_GAP, childForceExpandWidth=False,
+                 childForceExpandHeight=False)], [daily_tile(m, i) for i in range(10)],
+            key="dailyTileRow")
+        tiles = d.node("Tiles", [rect((0, 30), (1200, 320)), comp("Image", color=[0, 0, 0, 0.3]),
+                                 {"type": "ScrollRect", "enabled": False,
+                                  "fields": {"content": d.ref("dailyTileRow"),
+                                             "vertical": False}}], [row], key="dailyScroller")
+        rewards = [m.image(name, (-250 + 100 * k, -170), (80, 80), key=key,
+                           sprite=f"Menu/{name}", raycast=False)
+                   for k, (name, key) in enumerate([("Bonus1", "dailyBonus1"),
+                                                    ("Bonus2", "dailyBonus2"),
+                                                    ("Bonus3", "dailyBonus3"),
+                                                    ("Grenade", "dailyGrenade"),
+                                                    ("Medal", "dailyMedal"),
+                                                    ("Armor", "dailyArmor")])]
+        calendar = m.panel("DailyBonusMenu", key="dailyBonusMenu", active=False, children=[
+            m.text("Title", "DAILY BONUS", (0, 300), (600, 50), font=34),
+            tiles] + rewards + [
+            m.button("Claim", "Claim", "dailyBonus", "DailyBonusManager.ClaimBonus",
+                     pos=(0, -270), size=(260, 70)),
+            m.button("Close", "Close", "dailyBonus", "DailyBonusManager.CloseDailyBonus",
+                     pos=(560, 310), size=(140, 60))])
+        popup = dialog(m, "DailyBonusPopup", "dailyBonusPopup", "Bonus claimed!", [
+            m.text("Text", "Come back tomorrow for the next day", (0, 0), (600, 50))])
+        holder = m.panel("DailyBonus", key="dailyBonus", image=False,
+                         children=[calendar, popup])
+    holder["components"].append(comp(
+        "DailyBonusManager", showTimer=2.0,
+        _dailyBonuses=[d.ref(f"dailyTile{i}") for i in range(10)],
+        DailyBonusMenu=d.ref("dailyBonusMenu"), PopupView=d.ref("dailyBonusPopup"),
+        scroller=d.ref("dailyScroller"), content=d.ref("dailyTileRow"),
+        ClaimClip="Sounds/BonusClaim", bonus1=d.ref("dailyBonus1"), bonus2=d.ref("dailyBonus2"),
+        bonus3=d.ref("dailyBonus3"), grenade=d.ref("dailyGrenade"), medal=d.ref("dailyMedal"),
+        armor=d.ref("dailyArmor")))
+    return holder
+
+
+def achievements_panel(m):
+    """The achievements screen: the balances and the list the screen fills from the table."""
+    d = m.d
+    title = m.text("Title", "ACHIEVEMENTS", (0, 320), (400, 50), font=32)
+    back = m.button("Back", "Back", "achievements", "AchievementsUI.Back", pos=(-560, 310),
+                    size=(140, 60))
+    with d.ids_from(*ACHIEVEMENTS_IDS):
+        labels = [m.image("MedalIcon", (330, 320), (40, 40), sprite="Menu/Medal", raycast=False),
+                  m.text("Medals", "0", (420, 320), (120, 40), key="achievementsMedals"),
+                  m.image("CashIcon", (490, 320), (40, 40), sprite="Menu/Cash", raycast=False),
+                  m.text("Cash", "0", (580, 320), (120, 40), key="achievementsCash")]
+        content = d.node("Content", [
+            comp("RectTransform", anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1],
+                 sizeDelta=[0, 0]),
+            comp("VerticalLayoutGroup", padding=[20, 20, 6, 6], spacing=9,
+                 childForceExpandWidth=False, childForceExpandHeight=False)],
+            key="achievementsContent")
+        listing = d.node("List", [rect((0, -40), (1100, 560)),
+                                  comp("Image", color=[0, 0, 0, 0.2]),
+                                  comp("ScrollRect", content=d.ref("achievementsContent"),
+                                       horizontal=False)], [content])
+    panel = m.panel("AchievementsPanel", key="achievements", active=False,
+                    extra=[comp("AchievementsUI", scrollContent=d.ref("achievementsContent"),
+                                medals=d.ref("achievementsMedals"),
+                                cash=d.ref("achievementsCash"))],
+                    children=[title, back] + labels + [listing])
+    return panel
+
+
+def reward_popup(m):
+    """The reward popup and the medal-claim animation of the achievements list."""
+    d = m.d
+    popup = dialog(m, "Popup", "adRewardPopup", "Reward", [
+        m.button("OK", "OK", "rewardPopupHolder", "AdRewardPopup.HidePopup", pos=(0, -140))])
+    with d.ids_from(*REWARD_POPUP_IDS):
+        claim = m.image("ClaimAnimation", (-500, 320), (120, 120), key="claimAnimation",
+                        sprite="Menu/MedalFlyAway", active=False, raycast=False)
+    holder = m.panel("RewardPopup", image=False, key="rewardPopupHolder",
+                     extra=[comp("AdRewardPopup", popUp=d.ref("adRewardPopup"))],
+                     children=[popup, claim])
+    holder["components"][-1]["fields"].update(rewardSound="Sounds/Reward",
+                                              claimAnimatorObject=d.ref("claimAnimation"))
+    holder["components"].append(comp("AudioSource", playOnAwake=False))
+    return holder
+
+
+def menu_camera(d):
+    """The menu's main camera; the daily bonus raises its depth while the calendar is open."""
+    with d.ids_from(*MENU_CAMERA_IDS):
+        return d.node("Main Camera", [comp("Camera", depth=1)], tag="MainCamera")
+
+
+def single_achievement():
+    """The row template of the achievements screen."""
+    d = Doc()
+    m = Menu(d)
+    row = d.node("SingleAchievement", [rect(size=(1060, 124)),
+                                       comp("Image", color=[0.15, 0.15, 0.15, 1])], [
+        m.text("Description", "", (-220, 20), (560, 50), key="description", font=24),
+        m.image("ProgressBackground", (-220, -30), (560, 24), key="bgProgress", raycast=False,
+                children=[m.image("Progress", size=(560, 24), key="progress",
+                                  sprite="Menu/ProgressBar", filled=True, fill=0,
+                                  raycast=False)]),
+        m.text("Percentage", "0 %", (150, -30), (120, 30), key="progressText", font=20),
+        m.image("RewardIcon", (250, 0), (40, 40), sprite="Menu/Medal", raycast=False),
+        m.text("Reward", "", (320, 0), (100, 40), key="rewardValue", font=26),
+        m.button("Claim", "Claim", "row", "IndividualAchievement.ClaimReward", pos=(450, 0),
+                 size=(160, 60), key="claimButton", active=False),
+        m.image("Completed", (450, 0), (160, 60), key="completedButton", active=False,
+                raycast=False, children=[m.text("Text", "Completed", size=(160, 60), font=20)]),
+        m.image("Tick", (340, 0), (50, 50), key="tickMark", sprite="Menu/Tick", active=False,
+                raycast=False),
+    ], key="row")
+    row["components"].append(comp(
+        "IndividualAchievement", rewardValue=d.ref("rewardValue"),
+        description=d.ref("description"), progressText=d.ref("progressText"),
+        tickMark=d.ref("tickMark"), completedButton=d.ref("completedButton"),
+        claimButton=d.ref("claimButton"), bgProgress=d.ref("bgProgress"),
+        progress=d.ref("progress")))
+    m.resolve()
+    return d.finish({"objects": [row]})
+
+
+# --- The weapon shop: its panel in "Menu 1", its two cell templates and its two animators. The
+# shop's objects take ids from a range of their own, so the menu's other ids stay where they are.
+
+SHOP_IDS = {"contents": (2000, 2200), "buy": (2200, 2210), "upgrade": (2210, 2260),
+            "short": (2260, 2300)}
+SHOP_PIPS = 5  # level pips of the preview
+SHOP_STATS = [("Damage", "damage"), ("Range", "range"), ("Accuracy", "accuracy")]
+
+
+def shop_bar(m, name, key, pos, size=(300, 18), fill=1.0):
+    return m.image(name, pos, size, key=key, sprite="Shop/Bar", filled=True, fill=fill,
+                   raycast=False)
+
+
+def shop_icon(m, name, key, pos, sprite, size=(32, 32)):
+    return m.image(name, pos, size, key=key, sprite=sprite, raycast=False)
+
+
+def shop_preview(m):
+    d = m.d
+    stats = [m.text("Heading", "STATS", (0, 80), (440, 30), font=22)]
+    for i, (label, key) in enumerate(SHOP_STATS):
+        y = 30 - 50 * i
+        stats += [m.text(label, label, (-160, y), (120, 30), font=18),
+                  shop_bar(m, f"{label}Bar", f"shop{label}Bar", (60, y))]
+    buy = d.node("BuyButton", [rect((0, 0), (220, 60)), comp("Image", color=[0.8, 0.5, 0.1, 1]),
+                               comp("Button"),
+                               {"type": "Animator", "enabled": False,
+                                "fields": {"runtimeAnimatorController": "ShopHighlight"}}], [
+        m.text("BuyText", "Buy", size=(220, 60), key="shopBuyText", font=24),
+        m.text("UpgradeText", "Upgrade", size=(220, 60), key="shopUpgradeText", font=24,
+               active=False)], key="shopBuyButton")
+    m.calls.append((buy["components"][2], "gui", "ShopManagerNew.ConfirmPurchasePopup", ""))
+    upgrade_item = m.button("GAUpgradeButton", "Upgrade", "gui",
+                            "ShopManagerNew.ConfirmGrenadeUpgrade", pos=(0, -80),
+                            size=(300, 56), key="shopGAUpgradeButton", active=False, children=[
+                                m.text("GAPrice", "0", (70, 0), (80, 40), key="shopGAPrice",
+                                       font=20),
+                                shop_icon(m, "GACashIcon", "shopGACash", (125, 0), "Shop/Cash"),
+                                shop_icon(m, "GAMedalIcon", "shopGAMedal", (125, 0),
+                                          "Shop/Medal")])
+    upgrade_item["children"][0]["components"][0]["fields"]["anchoredPosition"] = [-50, 0]
+
+    def equip(name, label, method, x, key):
+        b = d.node(name, [rect((x, -80), (200, 56)), comp("Image", sprite="Shop/Unselected"),
+                          comp("Button")],
+                   [m.text("Text", label, size=(200, 56), key=key, font=22)])
+        m.calls.append((b["components"][2], "gui", f"ShopManagerNew.{method}", ""))
+        return b
+
+    glow = m.image("GunGlow", (0, 0), (440, 220), key="shopGunGlow", active=False,
+                   raycast=False, children=[
+                       d.node("UpgradeParticles", [rect(size=(440, 220)),
+                                                   comp("ParticleSystem", playOnAwake=True)],
+                              key="shopUpgradeParticles", active=False)])
+    glow["components"].append(comp("Animator", runtimeAnimatorController="ShopGlow"))
+    return m.panel("PreviewArea", key="shopPreviewArea", image=False, children=[
+        m.image("GunPicture", (-300, 150), (420, 210), key="shopGunImage", raycast=False,
+                children=[glow]),
+        m.text("GunName", "", (-300, 25), (420, 40), key="shopGunName", font=28),
+        m.panel("PriceGroup", image=False, pos=(-300, -20), size=(240, 40), children=[
+            m.text("GunPrice", "0", (-30, 0), (140, 40), key="shopGunPrice", font=24),
+            shop_icon(m, "CashIcon", "shopCash", (70, 0), "Shop/Cash"),
+            shop_icon(m, "MedalIcon", "shopMedal", (70, 0), "Shop/Medal")]),
+        m.panel("LevelPips", image=False, pos=(-300, -60), size=(240, 20), children=[
+            m.image(f"Pip{k}", (-80 + 40 * k, 0), (30, 14), key=f"shopPip{k}",
+                    sprite="Shop/Pip", active=False, raycast=False) for k in range(SHOP_PIPS)]),
+        m.panel("StatsPanel", key="shopStatsPanel", pos=(250, 150), size=(460, 200),
+                children=stats),
+        m.panel("PreviewButtons", key="shopPreviewButtons", image=False, pos=(250, -10),
+                size=(460, 200), children=[
+                    buy, upgrade_item,
+                    equip("PrimaryButton", "Primary", "SelectPrimary", -110, "shopPrimaryText"),
+                    equip("SecondaryButton", "Secondary", "SelectSecondary", 110,
+                          "shopSecondaryText")]),
+    ])
+
+
+def shop_row(m):
+    d = m.d
+    content = d.node("ShopContent", [
+        comp("RectTransform", anchorMin=[0, 0], anchorMax=[0, 1], pivot=[0, 0.5],
+             sizeDelta=[0, 0]),
+        comp("HorizontalLayoutGroup", padding=[20, 20, 10, 10], spacing=1,
+             childForceExpandWidth=False, childForceExpandHeight=False)], key="shopContent")
+    return [
+        d.node("GunList", [rect((0, -230), (1080, 230)), comp("Image", color=[0, 0, 0, 0.3]),
+                           comp("ScrollRect", content=d.ref("shopContent"), vertical=False)],
+               [content]),
+        m.button("PreviousButton", "<", "gui", "ShopManagerNew.PreviousWeapon", pos=(-590, -230),
+                 size=(70, 120)),
+        m.button("NextButton", ">", "gui", "ShopManagerNew.NextWeapon", pos=(590, -230),
+                 size=(70, 120)),
+    ]
+
+
+def shop_balances(m):
+    items = [("Medals", "shopMedalLabel", "Shop/Medal"), ("Cash", "shopCashLabel", "Shop/Cash"),
+             ("Grenades", "shopGrenadeLabel", "Shop/Grenade"),
+             ("Armor", "shopArmorLabel", "Shop/Armor")]
+    return [m.panel(f"{name}Balance", image=False, pos=(200 + 125 * i, 320), size=(120, 40),
+                    children=[shop_icon(m, "Icon", None, (-40, 0), sprite),
+                              m.text("Label", "0", (15, 0), (80, 40), key=key, font=22)])
+            for i, (name, key, sprite) in enumerate(items)]
+
+
+def shop_tutorial(m):
+    arrows = [("ArrowGunCell0", "shopArrow0", (-500, -95)), ("ArrowBuy", "shopArrowBuy", (250, 40)),
+              ("ArrowGunCell1", "shopArrow1", (-339, -95))]
+    return [m.image(name, pos, (60, 60), key=key, sprite="Shop/Arrow", active=False,
+                    raycast=False) for name, key, pos in arrows] + [
+        m.text("FirstPreviewHint", "Tap the first gun to see it here", (-150, 120), (700, 60),
+               key="shopFirstPreviewHint", font=30, active=False)]
+
+
+def shop_upgrade_bars(m):
+    kids = []
+    for i, (label, key) in enumerate(SHOP_STATS):
+        y = 90 - 55 * i
+        kids += [m.text(label, label, (-230, y), (120, 30), font=18),
+                 shop_bar(m, f"{label}Upgrade", f"shop{label}PopUpgrade", (20, y)),
+                 shop_bar(m, f"{label}Now", f"shop{label}Pop", (20, y)),
+                 m.text(f"{label}Gain", "", (230, y), (80, 30), key=f"shop{label}Num", font=18)]
+    return kids
+
+
+def shop_ad_button(m, name, key, sprite, x):
+    return m.button(name, "0", "gui", "ShopManagerNew.ShowRewardedAdIfAvailable", pos=(x, -20),
+                    size=(260, 70), key=key, children=[
+                        shop_icon(m, "Icon", None, (90, 0), sprite),
+                        m.text("Caption", "Watch a video", (0, -50), (260, 30), font=16)])
+
+
+def shop_panel(m):
+    ids = lambda part: m.d.ids_from(*SHOP_IDS[part])  # noqa: E731
+    title = m.text("Title", "SHOP", (0, 320), (400, 50), font=32)
+    back = m.button("Back", "Back", "gui", "GUIManager.BackFromWeapons", pos=(-560, 310),
+                    size=(140, 60))
+    with ids("contents"):
+        contents = (shop_balances(m) + [shop_preview(m)] + shop_row(m) + shop_tutorial(m))
+    close = m.button("Close", "Close", "gui", "ShopManagerNew.VanishConfirmPurchase",
+                     pos=(0, -140))
+    with ids("buy"):
+        confirm = m.button("Confirm", "Buy", "gui", "ShopManagerNew.Purchase", pos=(0, -60))
+    buy = dialog(m, "WeaponBuyPopup", "weaponBuyPopup", "Buy this weapon?", [close, confirm])
+    close = m.button("Close", "Close", "gui", "ShopManagerNew.VanishConfirmUpgrade",
+                     pos=(0, -140))
+    with ids("upgrade"):
+        extra = shop_upgrade_bars(m) + [
+            m.button("Confirm", "Upgrade", "gui", "ShopManagerNew.Purchase", pos=(0, -75))]
+    upgrade = dialog(m, "WeaponUpgradePopup", "weaponUpgradePopup", "Upgrade this weapon?",
+                     [close] + extra)
+    with ids("short"):
+        extra = [shop_ad_button(m, "WatchAdCash", "shopAdCash", "Shop/Cash", 0),
+                 shop_ad_button(m, "WatchAdMedals", "shopAdMedals", "Shop/Medal", 0),
+                 m.button("Close", "Close", "gui", "ShopManagerNew.vanishNotEnough",
+                          pos=(0, -140))]
+    short = dialog(m, "NotEnoughMedals", "notEnoughMedals", "Not enough currency", extra)
+    return m.panel("ShopPanel", key="shopGui", active=False,
+                   children=[title, back] + contents + [buy, upgrade, short])
+
+
+def shop_fields(d):
+    r = d.ref
+    empty = None
+    fields = {
+        "shopPanelObj": r("shopGui"),
+        "ScrollItem": {"prefab": "Prefabs/ShopGunCell"},
+        "GScrollItem": {"prefab": "Prefabs/ShopItemCell"},
+        "ScrollContent": r("shopContent"), "contentRect": r("shopContent"), "itemWidth": 0.1,
+        "grenadeImage": "Shop/Grenade", "armorImage": "Shop/Armor",
+        "grenadeGlow": "Shop/GrenadeGlow", "armorGlow": "Shop/ArmorGlow",
+        "gunImage": r("shopGunImage"), "gunGlow": r("shopGunGlow"), "gunName": r("shopGunName"),
+        "gunPrice": r("shopGunPrice"), "medalImage": r("shopMedal"), "cashImage": r("shopCash"),
+        "buyButton": r("shopBuyButton"), "buyText": r("shopBuyText"),
+        "upgradeText": r("shopUpgradeText"), "gAUpgradeButton": r("shopGAUpgradeButton"),
+        "gAPrice": r("shopGAPrice"), "gAmedalImage": r("shopGAMedal"),
+        "gAcashImage": r("shopGACash"),
+        "weaponLevelImages": [r(f"shopPip{k}") for k in range(SHOP_PIPS)],
+        "statsPanel": r("shopStatsPanel"), "upgradeParticles": r("shopUpgradeParticles"),
+        "primaryText": r("shopPrimaryText"), "secondaryText": r("shopSecondaryText"),
+        "selectedImage": "Shop/Selected", "unselectedImage": "Shop/Unselected",
+        "unselectedColor": [0.5, 0.5, 0.5, 1],
+        "confirmPurchase": r("weaponBuyPopup"), "confirmUpgrade": r("weaponUpgradePopup"),
+        "notEnoughMedals": r("notEnoughMedals"),
+        "adButtonImages": [r("shopAdCash"), r("shopAdMedals")],
+        "cashButtonsInPopup": [r("shopAdCash")], "medalButtonsInPopup": [r("shopAdMedals")],
+        "medalLabel": r("shopMedalLabel"), "cashLabel": r("shopCashLabel"),
+        "grenadeLabel": r("shopGrenadeLabel"), "armorLabel": r("shopArmorLabel"),
+        # Per walk-through state; entries 0 and 2 become gun cells 0 and 1 when the row is built.
+        "tutorialStateAnimators": [empty, r("shopBuyButton"), empty, r("shopBuyButton"), empty,
+                                   empty, empty],
+        "tutorialStateArrows": [r("shopArrow0"), r("shopArrowBuy"), r("shopArrow1"),
+                                r("shopArrowBuy"), empty, empty, empty],
+        "firstPreviewObjects": [r("shopPreviewArea")],
+        "firstPreviewObjectsToShow": [r("shopFirstPreviewHint")],
+    }
+    for stat, key in SHOP_STATS:
+        fields[f"{key}Slider"] = r(f"shop{stat}Bar")
+        fields[f"{key}SliderPop"] = r(f"shop{stat}Pop")
+        fields[f"{key}SliderPopUpgrade"] = r(f"shop{stat}PopUpgrade")
+        fields[f"{key}NumUpgrade"] = r(f"shop{stat}Num")
+    return fields
+
+
+def shop_gun_cell():
+    d = Doc()
+    m = Menu(d)
+    cell = d.node("ShopGunCell", [
+        rect(size=(160, 200)), comp("Image", color=[0.15, 0.15, 0.15, 1]), comp("Button"),
+        comp("WeaponScrollItem")], [
+        d.node("Picture", [rect((0, 35), (150, 80)), comp("Image", raycastTarget=False),
+                           {"type": "Animator", "enabled": False,
+                            "fields": {"runtimeAnimatorController": "ShopHighlight"}}],
+               key="picture"),
+        m.text("Name", "", (0, -20), (150, 30), key="name", font=18),
+        m.panel("PriceGroup", image=False, pos=(0, -60), size=(150, 30), children=[
+            m.text("Price", "", (-20, 0), (100, 30), key="price", font=18),
+            shop_icon(m, "CashIcon", "cash", (45, 0), "Shop/Cash", (26, 26)),
+            shop_icon(m, "MedalIcon", "medal", (45, 0), "Shop/Medal", (26, 26))]),
+        m.image("Lock", (0, 35), (56, 56), key="lock", sprite="Menu/Lock", raycast=False),
+        m.image("Badge", (0, 85), (140, 26), sprite="Shop/Badge", active=False, raycast=False,
+                children=[m.text("Text", "", size=(140, 26), key="badge", font=16)]),
+    ], key="cell")
+    cell["components"][3]["fields"] = {
+        "gunImage": d.ref("picture"), "gunName": d.ref("name"), "gunPrice": d.ref("price"),
+        "medalImage": d.ref("medal"), "cashImage": d.ref("cash"), "lockImage": d.ref("lock"),
+        "selectionText": d.ref("badge")}
+    return d.finish({"objects": [cell]})
+
+
+def shop_item_cell():
+    d = Doc()
+    m = Menu(d)
+    cell = d.node("ShopItemCell", [
+        rect(size=(160, 200)), comp("Image", color=[0.15, 0.15, 0.15, 1]), comp("Button"),
+        comp("GrenadeScrollItem")], [
+        m.image("Picture", (0, 35), (100, 80), key="picture", raycast=False),
+        m.text("Name", "", (0, -20), (150, 30), key="name", font=18),
+        m.text("Price", "", (-20, -60), (100, 30), key="price", font=18),
+        shop_icon(m, "CashIcon", "cash", (45, -60), "Shop/Cash", (26, 26)),
+        shop_icon(m, "MedalIcon", "medal", (45, -60), "Shop/Medal", (26, 26)),
+    ], key="cell")
+    cell["components"][3]["fields"] = {
+        "gunImage": d.ref("picture"), "gunName": d.ref("name"), "gunPrice": d.ref("price"),
+        "medalImage": d.ref("medal"), "cashImage": d.ref("cash")}
+    return d.finish({"objects": [cell]})
+
+
+SHOP_HIGHLIGHT = {"parameters": [],
+                  "layers": [{"states": [{"name": "Pulse", "length": 0.8, "loop": True}]}]}
+# The glow plays once after a purchase; leaving its state hides it again.
+SHOP_GLOW = {"parameters": [],
+             "layers": [{"states": [{"name": "Glow", "length": 1.0,
+                                     "behaviours": ["PreviewGlowAnimation"]},
+                                    {"name": "Faded", "loop": True}],
+                         "transitions": [{"from": "Glow", "to": "Faded", "hasExitTime": True,
+                                          "exitTime": 1, "duration": 0}]}]}
+
+
+NAME_ENTRY_IDS = (36000, 36100)  # the tournament login pages
+
+
+def tournament_login_pages(m):
+    """The tournament popup's pages that the name-entry login switches: loading, connection
+    error, and the login page whose name field the menu hands to the game-services object."""
+    d = m.d
+    with d.ids_from(*NAME_ENTRY_IDS):
+        return [
+            dialog(m, "TournamentLoading", "tournamentLoading", "Loading...", []),
+            dialog(m, "TournamentError", "tournamentError", "Connection error", []),
+            dialog(m, "TournamentLogin", "tournamentLogin", "Enter your name", [
+                d.node("TournamentNameField",
+                       [rect((0, 40), (400, 60)), comp("Image"), comp("InputField")],
+                       [m.text("Text", "", size=(400, 60))], key="tournamentName"),
+                m.button("Login", "Login", "gui", "GUIManager.LoginTournamentLeaderboard",
+                         pos=(0, -120))]),
+        ]
+
+
+def wire_name_entry_login(d, gui, tournament):
+    gui["components"][0]["fields"]["userName"] = d.ref("tournamentName")
+    tournament["components"][0]["fields"].update(
+        loadingPanel=d.ref("tournamentLoading"), errorPanel=d.ref("tournamentError"),
+        loginPanel=d.ref("tournamentLogin"))
+
+
 def menu_scene():
     d = Doc()
     m = Menu(d)
@@ -527,18 +1001,7 @@ def menu_scene():
         m.panel("GunPanel", key="gunPanel", active=False, children=[
             m.button("Back", "Back", "gui", "GUIManager.BackFromWeapons", pos=(-560, 310),
                      size=(140, 60))]),
-        m.panel("ShopPanel", key="shopGui", active=False, children=[
-            m.text("Title", "SHOP", (0, 320), (400, 50), font=32),
-            m.button("Back", "Back", "gui", "GUIManager.BackFromWeapons", pos=(-560, 310),
-                     size=(140, 60)),
-            dialog(m, "WeaponBuyPopup", "weaponBuyPopup", "Buy this weapon?", [
-                m.button("Close", "Close", "gui", "ShopManagerNew.VanishConfirmPurchase",
-                         pos=(0, -140))]),
-            dialog(m, "WeaponUpgradePopup", "weaponUpgradePopup", "Upgrade this weapon?", [
-                m.button("Close", "Close", "gui", "ShopManagerNew.VanishConfirmUpgrade",
-                         pos=(0, -140))]),
-            dialog(m, "NotEnoughMedals", "notEnoughMedals", "Not enough currency", []),
-        ]),
+        shop_panel(m),
         settings_panel(m),
         m.panel("StatsPanel", key="statsGui", active=False, children=[
             m.text("Title", "STATISTICS", (0, 320), (400, 50), font=32),
@@ -562,11 +1025,7 @@ def menu_scene():
             m.text("Medals", "0", (0, -110), key="statsMedals"),
             m.button("Back", "Back", "gui", "GUIManager.BackFromStatsGui", pos=(-560, 310),
                      size=(140, 60))]),
-        m.panel("AchievementsPanel", key="achievements", active=False,
-                extra=[comp("AchievementsUI")], children=[
-                    m.text("Title", "ACHIEVEMENTS", (0, 320), (400, 50), font=32),
-                    m.button("Back", "Back", "achievements", "AchievementsUI.Back",
-                             pos=(-560, 310), size=(140, 60))]),
+        achievements_panel(m),
         m.panel("LeaderboardPanel", key="leaderBoardMenu", active=False,
                 children=[m.text("Title", "LEADERBOARD", (0, 320), (400, 50), font=32),
                           m.button("Back", "Back", "gui", "GUIManager.LeaderBoardBack",
@@ -593,11 +1052,8 @@ def menu_scene():
             m.button("Achievements", "Achievements", "gui", "GUIManager.GPGSShowAchievements",
                      pos=(130, 0)),
             m.button("Close", "Close", "gui", "GUIManager.HideGPGSDialogue", pos=(0, -140))]),
-        m.panel("RewardPopup", image=False, key="rewardPopupHolder",
-                extra=[comp("AdRewardPopup", popUp=d.ref("adRewardPopup"))], children=[
-                    dialog(m, "Popup", "adRewardPopup", "Reward", [
-                        m.button("OK", "OK", "rewardPopupHolder", "AdRewardPopup.HidePopup",
-                                 pos=(0, -140))])]),
+        daily_bonus(m),
+        reward_popup(m),
         dialog(m, "RatePopup", "ratePopup", "Like the game?", [
             m.button("Rate", "Rate", "gui", "GUIManager.Rate", pos=(-130, -120)),
             m.button("Later", "Later", "rateScript", "RateScript.Later", pos=(130, -120))]),
@@ -606,7 +1062,7 @@ def menu_scene():
                 children=[m.text("Title", "Choose your language", (0, 300), (600, 50), font=30)]
                 + [language_button(m, lang, i, "First") for i, lang in enumerate(LANGUAGES)]),
         debug_panel(m),
-    ]
+    ] + tournament_login_pages(m)
     canvas = d.node("MenuCanvas", [
         rect(fill=True), comp("Canvas"),
         comp("CanvasScaler", uiScaleMode=1, referenceResolution=[1280, 720],
@@ -650,10 +1106,7 @@ def menu_scene():
         "debugMode": False, "debugPanels": [d.ref("debugPanel")],
         "playerDamageOn": d.ref("damageOn"), "playerDamageOff": d.ref("damageOff"),
         "additionalStars": d.ref("additionalStars")}
-    gui["components"][1]["fields"] = {
-        "shopPanelObj": d.ref("shopGui"), "confirmPurchase": d.ref("weaponBuyPopup"),
-        "confirmUpgrade": d.ref("weaponUpgradePopup"),
-        "notEnoughMedals": d.ref("notEnoughMedals")}
+    gui["components"][1]["fields"] = shop_fields(d)
     gui["components"][2]["fields"] = {"MainMenuItems": [d.ref(f"item{i}") for i in range(5)]}
 
     levels = d.node("LevelManager", [
@@ -685,6 +1138,7 @@ def menu_scene():
     tournament["components"][0]["fields"] = {
         "tournamentPopup": d.ref("tournamentPopup"),
         "tournamentLeaderBoard": d.ref("tournamentLeaderBoard")}
+    wire_name_entry_login(d, gui, tournament)
     tickets = booking_object(m)
     rate = d.node("RateScript", [comp("RateScript")], key="rateScript")
     rate["components"][0]["fields"] = {"ratePopUp": d.ref("ratePopup")}
@@ -697,6 +1151,7 @@ def menu_scene():
         d.node("GooglePlayServicesManager", [comp("GooglePlayServicesManager")]),
         rate, leaderboard_service, tournament, tickets, gui, levels,
         d.node("MapWorld", key="mapWorld", active=False),
+        menu_camera(d),
         canvas,
     ]
     m.resolve()
@@ -731,10 +1186,15 @@ def write(path, doc):
 
 def main():
     write("Prefabs/MissionRow.json", mission_row())
+    write("Prefabs/SingleAchievement.json", single_achievement())
     write("Scenes/SplashScene.json", splash_scene())
     write("Scenes/Menu 1.json", menu_scene())
     write("Animators/MenuHighlight.json", HIGHLIGHT)
     write("Animators/CrossPromotion.json", CROSS_PROMOTION)
+    write("Prefabs/ShopGunCell.json", shop_gun_cell())
+    write("Prefabs/ShopItemCell.json", shop_item_cell())
+    write("Animators/ShopHighlight.json", SHOP_HIGHLIGHT)
+    write("Animators/ShopGlow.json", SHOP_GLOW)
 
 
 if __name__ == "__main__":

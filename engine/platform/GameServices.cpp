@@ -7,8 +7,9 @@
 namespace {
 
 struct State {
-    bool                            activated     = false;
-    bool                            authenticated = false;
+    bool                            activated      = false;
+    bool                            authenticated  = false;
+    int                             signInAttempts = 0;
     std::vector<GameServices::Call> calls;
 };
 
@@ -24,7 +25,14 @@ constexpr std::size_t kMaxCalls = 4096;  // the record is for tests and the cons
 void Record(std::string kind, std::string id = "", double value = 0) {
     auto& calls = S().calls;
     if (calls.size() >= kMaxCalls) calls.erase(calls.begin(), calls.begin() + kMaxCalls / 2);
-    calls.push_back({std::move(kind), std::move(id), value});
+    calls.push_back({std::move(kind), std::move(id), value, S().authenticated});
+}
+
+void ShowScreen(const char* kind, const char* what) {
+    Record(kind);
+    if (!S().authenticated)
+        Log::Warning("Game services: the {} screen was asked for while signed out; nothing shown",
+                     what);
 }
 
 void Complete(GameServices::Completion done, bool success) {
@@ -50,7 +58,8 @@ bool GameServices::IsAuthenticated() {
 void GameServices::Authenticate(Completion done) {
     Record("Authenticate");
     if (!S().activated) Log::Warning("Game services: sign-in before activation");
-    const bool success = PlatformConfig::GetBool("gameServices.signIn", true);
+    const bool success =
+        PlatformConfig::GetBoolAt("gameServices.signIn", S().signInAttempts++, true);
     MainThread::Post([done = std::move(done), success] {
         if (success) S().authenticated = true;
         if (done) done(success);
@@ -72,11 +81,11 @@ void GameServices::ReportProgress(const std::string& achievementId, double progr
 }
 
 void GameServices::ShowLeaderboardUI() {
-    Record("ShowLeaderboardUI");
+    ShowScreen("ShowLeaderboardUI", "leaderboards");
 }
 
 void GameServices::ShowAchievementsUI() {
-    Record("ShowAchievementsUI");
+    ShowScreen("ShowAchievementsUI", "achievements");
 }
 
 const std::vector<GameServices::Call>& GameServices::Calls() {
@@ -88,6 +97,17 @@ int GameServices::CountCalls(const std::string& kind) {
     for (const auto& c : S().calls)
         if (c.kind == kind) ++n;
     return n;
+}
+
+int GameServices::ScreensShown(const std::string& kind) {
+    int n = 0;
+    for (const auto& c : S().calls)
+        if (c.kind == kind && c.signedIn) ++n;
+    return n;
+}
+
+int GameServices::SignInAttempts() {
+    return S().signInAttempts;
 }
 
 void GameServices::SignOut() {

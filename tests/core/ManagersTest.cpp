@@ -18,7 +18,10 @@ class ManagersTest : public ProgressionTest {
     void SetUp() override {
         ProgressionTest::SetUp();
         UseOwnResources();
-        CopyShipped("Prefabs/PersistentManagers.json");
+        for (const char* prefab :
+             {"PersistentManagers", "ServerManager", "RatequillPrefab", "AdmobAdsController",
+              "GoogleMobileAdsController", "AndroidAppReview"})
+            CopyShipped(std::string("Prefabs/") + prefab + ".json");
         const std::string startup =
             R"({"name": "Startup", "components": [{"type": "ManagersDontDestroyOnLoad",
                  "fields": {"managers": {"prefab": "Prefabs/PersistentManagers"}}}]})";
@@ -148,11 +151,13 @@ TEST_F(ManagersTest, PostingKeepsWorkingAfterTheMenuSceneHasGone) {
         const char* adsDebug;
     } cases[] = {{"signed in", true, "success", 10, 2, "ach push SUCCESS"},
                  {"reports fail, tried again", true, "fail", 10, 3, "ach push FAILURE"},
-                 {"not signed in", false, "success", 0, 0, "empty"}};
+                 {"not signed in", false, "success", 0, 0, "login FAILURE"}};
     for (const auto& c : cases) {
         PlayerPrefs::UseMemory();
         Engine::Reset();
         PlatformConfig::Set("gameServices.reportProgress", c.progressOutcome);
+        // The menu signs in on its first frame; refused here, the player stays signed out.
+        if (!c.signedIn) PlatformConfig::Set("gameServices.signIn", "fail");
         ASSERT_TRUE(Engine::Boot("Menu 1"));
         GameServices::Activate();
         if (c.signedIn) GameServices::Authenticate(nullptr);

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "engine/platform/PlatformConfig.h"
 #include "engine/ui/Button.h"
 #include "services/AdsManagerWG.h"
 #include "services/ServerManager.h"
@@ -12,8 +13,12 @@ namespace {
 
 class AdsCallsTest : public MissionScreenTest {
   protected:
-    // The scene's ads facade and the persistent pacing service, as the first scene makes them.
+    // The scene's ads facade and the persistent pacing service, as the first scene makes them;
+    // a gap of 0 lets every interstitial request through the pacing, before and after the
+    // remote configuration arrives.
     static void AddServices() {
+        ServerManager::TimeBetweenInterstitialAds = 0;
+        PlatformConfig::Set("remoteConfig.values.TimeBetweenInterstitialAds", "0");
         GameObject::Create("ServerManager")->AddComponent<ServerManager>();
         GameObject::Create("AdsManager")->AddComponent<AdsManagerWG>();
     }
