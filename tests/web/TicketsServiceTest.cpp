@@ -1,6 +1,7 @@
 // The ticket requests against a service on 127.0.0.1: each request as the service receives it
 // and the event it raises, a booking from the cities to a placed order through the menu's
-// panel, and the failure paths a failed hold and a hold entered with no seat take.
+// panel, the failure paths a failed hold and a hold entered with no seat take, the shipped
+// settings sending nothing, and the panel listening only while enabled.
 
 #include <functional>
 
@@ -200,11 +201,6 @@ TEST_F(BookingTest, AFailedHoldShowsConnectionErrorAndAHoldWithNoSeatPlacesNoOrd
     EXPECT_EQ(PanelText(panel->errorPanel3), "Connection Error");
 }
 
-}  // namespace
-
-namespace {
-
-using namespace ticketstest;
 
 TEST_F(BookingTest, TheShippedSettingsHaveNoAddressSoNothingIsSent) {
     OpenPanel();
@@ -229,6 +225,21 @@ TEST_F(BookingTest, TheShippedSettingsHaveNoAddressSoNothingIsSent) {
     EXPECT_EQ(Net::InFlight(), 0);
     EXPECT_TRUE(Net::Requests().empty());
     EXPECT_TRUE(Shown(panel->loadingPanel2)) << "no reply comes";
+}
+
+
+TEST_F(BookingTest, ThePanelHearsRepliesOnlyWhileEnabled) {
+    OpenPanel();
+    Serve({{"/cities", R"({"7": "Lahore"})"}});
+    panel->SetEnabled(false);
+    TicketsApi::Api()->GetCity();
+    ASSERT_TRUE(Settle(1)) << Trace();
+    EXPECT_TRUE(panel->cityList.empty());
+    panel->SetEnabled(true);
+    TicketsApi::Api()->GetCity();
+    ASSERT_TRUE(Settle(2)) << Trace();
+    ASSERT_EQ(panel->cityList.size(), 1u);
+    EXPECT_EQ(panel->cityList[0].name, "Lahore");
 }
 
 }  // namespace
