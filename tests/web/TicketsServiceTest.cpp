@@ -201,7 +201,6 @@ TEST_F(BookingTest, AFailedHoldShowsConnectionErrorAndAHoldWithNoSeatPlacesNoOrd
     EXPECT_EQ(PanelText(panel->errorPanel3), "Connection Error");
 }
 
-
 TEST_F(BookingTest, TheShippedSettingsHaveNoAddressSoNothingIsSent) {
     OpenPanel();
     const TicketsApi::Settings shipped = TicketsApi::LoadSettings();
@@ -226,7 +225,6 @@ TEST_F(BookingTest, TheShippedSettingsHaveNoAddressSoNothingIsSent) {
     EXPECT_TRUE(Net::Requests().empty());
     EXPECT_TRUE(Shown(panel->loadingPanel2)) << "no reply comes";
 }
-
 
 TEST_F(BookingTest, ThePanelHearsRepliesOnlyWhileEnabled) {
     OpenPanel();
