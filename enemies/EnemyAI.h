@@ -200,6 +200,8 @@ class EnemyAI : public Behaviour {
 
     // Chase helpers
     void ReachabilityFix();
+    void SetChasePoint(Vector3 point);
+    void LowerChasePoint();
     void ChaseDestinationUpdate();
     void RunToLastVisiblePosition();
     void HoldAgent();
@@ -218,4 +220,5 @@ class EnemyAI : public Behaviour {
 
     Ref<CharacterDamage> damage_;
     Ref<NPCAttack>       weapon_;
+    float                chaseFloor_ = -0.25f;  // m, lastVisiblePlayerPosition sinks no lower
 };

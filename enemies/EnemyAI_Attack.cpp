@@ -2,6 +2,7 @@
 // bursts within the shooting range; the burst aims, fires through NPCAttack and may throw a grenade;
 // the bomber's suicide run closes in and blows itself up.
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/GameState.h"
@@ -42,7 +43,21 @@ void EnemyAI::ReachabilityFix() {
     if (!agent || !TargetPosition(goal)) return;
     if (agent->CalculatePath(goal, updatePath) &&
         updatePath.status != NavMeshPathStatus::PathComplete)
-        lastVisiblePlayerPosition = lastValidPostion;
+        SetChasePoint(lastValidPostion);
+}
+
+void EnemyAI::SetChasePoint(Vector3 point) {
+    lastVisiblePlayerPosition = point;
+    chaseFloor_               = point.y - kAimLowering;
+}
+
+// The chase point sits a little below the point it was taken from. While the target is out of
+// reach the point is kept from pass to pass, and lowering it on every pass would sink it off the
+// navigation mesh within a second, ending the chase short of where the target was reachable; so
+// it is lowered once per point taken.
+void EnemyAI::LowerChasePoint() {
+    lastVisiblePlayerPosition.y =
+        std::max(lastVisiblePlayerPosition.y - kAimLowering, chaseFloor_);
 }
 
 void EnemyAI::ChaseDestinationUpdate() {
@@ -51,12 +66,12 @@ void EnemyAI::ChaseDestinationUpdate() {
     if (agent && !isStaticEnemy && agent->CalculatePath(goal, path)) {
         agent->SetPath(path);
         if (agent->pathStatus() == NavMeshPathStatus::PathComplete)
-            lastVisiblePlayerPosition = goal;
+            SetChasePoint(goal);
         else if (agent->CalculatePath(lastVisiblePlayerPosition, path))
             agent->SetPath(path);
         return;
     }
-    lastVisiblePlayerPosition = goal;
+    SetChasePoint(goal);
 }
 
 void EnemyAI::RunToLastVisiblePosition() {
@@ -115,7 +130,7 @@ Routine EnemyAI::AttackPlayer() {
         Vector3 goal;
         TargetPosition(goal);
         ChaseDestinationUpdate();
-        lastVisiblePlayerPosition.y -= kAimLowering;
+        LowerChasePoint();
         const float distance = Vec3::Distance(transform()->position(), goal);
         enemyState           = EnemyState::Attack;
         speedAmt             = runSpeed;
@@ -247,11 +262,11 @@ Routine EnemyAI::SuicideAttack() {
         if (agent && agent->CalculatePath(goal, path)) {
             agent->SetPath(path);
             if (agent->pathStatus() == NavMeshPathStatus::PathComplete)
-                lastVisiblePlayerPosition = goal;
+                SetChasePoint(goal);
             else if (agent->CalculatePath(lastVisiblePlayerPosition, path))
                 agent->SetPath(path);
         }
-        lastVisiblePlayerPosition.y -= kAimLowering;
+        LowerChasePoint();
         enemyState = EnemyState::SuicideAttack;
         speedAmt   = runSpeed;
         timeout    = 3;

@@ -140,7 +140,7 @@ def soldier(index, bomber):
         {"id": 2, "name": "Body", "tag": "EnemySoldier", "layer": CHARACTERS,
          "components": [comp("SkinnedMeshRenderer")]},
         {"id": 3, "name": "ShootPoint", "layer": CHARACTERS,
-         "transform": {"position": [0, 1.5, 0.5]}, "components": []},
+         "transform": {"position": [0, 1.5, 0.3]}, "components": []},
         {"id": 4, "name": "Hand", "layer": CHARACTERS,
          "transform": {"position": [0.3, 1.5, 0.3]}, "components": []},
     ]

@@ -100,6 +100,24 @@ class EnemyTest : public EngineTest {
         if (preset) preset(*brain);
         return brain;
     }
+    // A copy of template `index` at the origin facing +z, with its sequences stopped after its
+    // first frames, so a test can call its steps alone.
+    static Ref<EnemyAI> Quiet(int index = 0, const std::function<void(EnemyAI&)>& preset = {}) {
+        Ref<EnemyAI> brain = Spawn(index, {0, 0, 0}, 0, preset);
+        Frames(2);
+        brain->StopAllCoroutines();
+        brain->enemyState = State::Idle;
+        return brain;
+    }
+    // Runs until `done` or `seconds` of game time; false when it timed out.
+    static bool RunUntil(const std::function<bool()>& done, float seconds) {
+        const float until = Time::time() + seconds;
+        while (!done()) {
+            if (Time::time() > until) return false;
+            Engine::Step();
+        }
+        return true;
+    }
     // A plain target object (no health of its own) with a tag the project defines.
     static Ref<GameObject> Marker(const std::string& tag, Vector3 at) {
         Ref<GameObject> marker = GameObject::Create(tag + "Marker");

@@ -28,15 +28,6 @@ class EnemyPatrolTest : public EnemyTest {
         }
         return nodes;
     }
-    // Runs until `done` or `seconds` of game time; false when it timed out.
-    static bool RunUntil(const std::function<bool()>& done, float seconds) {
-        const float until = Time::time() + seconds;
-        while (!done()) {
-            if (Time::time() > until) return false;
-            Engine::Step();
-        }
-        return true;
-    }
     void FailMission() const { screens->stateGame = GUIManagerInGame::GamePlayState::FAILED; }
 
     Ref<GameObject> routeRoot;
@@ -202,6 +193,35 @@ TEST_F(EnemyPatrolTest, AWaypointThatIsGoneCountsAsNoneAndTheWalkerStandsWatch) 
     RunGameTime(0.2f);
     EXPECT_EQ(brain->enemyState, State::Idle);
     EXPECT_EQ(Pose(brain), -1);
+}
+
+TEST_F(EnemyPatrolTest, TheSoldiersDeathRemovesItsWaypointGroup) {
+    struct Case {
+        const char* name;
+        bool        parented, patrol;
+        bool        removed;
+    };
+    const Case cases[] = {
+        {"a patroller's route", true, true, true},
+        {"a first waypoint without a group", false, true, false},
+        {"no first waypoint", true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        Build({.rig = false});
+        auto route = Route({0, 0, 10}, 2);
+        if (!c.parented) route[0]->transform()->SetParent(nullptr, true);
+        Ref<EnemyAI> brain = Spawn(0, {0, 0, 0}, 0, [&](EnemyAI& b) {
+            b.doPatrol = c.patrol;
+            if (c.patrol) b.firstWayPoint = route[0];
+        });
+        Engine::Step();
+        brain->DestroyWaypoint();
+        Engine::Step();
+        EXPECT_EQ(!routeRoot, c.removed);
+        EXPECT_TRUE(route[0] || c.parented) << "a lone waypoint stays";
+    }
 }
 
 TEST_F(EnemyPatrolTest, WithoutAFirstWaypointAPatrollerStandsWatch) {

@@ -12,14 +12,8 @@ namespace {
 
 class EnemySightTest : public EnemyTest {
   protected:
-    // A soldier at the origin facing +z, standing watch with its sequences stopped, so the
-    // checks below run alone.
-    Ref<EnemyAI> Quiet(const std::function<void(EnemyAI&)>& preset = {}) {
-        Ref<EnemyAI> brain = Spawn(0, {0, 0, 0}, 0, preset);
-        Frames(2);
-        brain->StopAllCoroutines();
-        brain->enemyState = State::Idle;
-        return brain;
+    static Ref<EnemyAI> Quiet(const std::function<void(EnemyAI&)>& preset = {}) {
+        return EnemyTest::Quiet(0, preset);
     }
 };
 
