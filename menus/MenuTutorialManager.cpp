@@ -48,16 +48,28 @@ REGISTER_COMPONENT(MenuTutorialManager) {
 
 namespace {
 
-void Exchange(const Ref<Transform>& a, const Ref<Transform>& b) {
-    if (!a || !b) return;
+// Items are addressed by their place among their parent's children; a missing item or a place
+// past the last child is logged and the move skipped.
+void Exchange(const MenuTutorialManager& self, const Ref<Transform>& a, const Ref<Transform>& b) {
+    if (!a || !b) {
+        Log::Warning("MenuTutorialManager on '{}': an item to exchange is not set; skipped",
+                     self.name());
+        return;
+    }
     const int ia = a->GetSiblingIndex();
     const int ib = b->GetSiblingIndex();
     a->SetSiblingIndex(ib);
     b->SetSiblingIndex(ia);
 }
 
-void MoveTo(const Ref<Transform>& t, int index) {
-    if (t) t->SetSiblingIndex(index);
+void MoveTo(const MenuTutorialManager& self, const Ref<Transform>& t, int index) {
+    Ref<Transform> parent = t ? t->parent() : nullptr;
+    if (!parent || index >= parent->childCount()) {
+        Log::Warning("MenuTutorialManager on '{}': no item or no place {} to move it to; skipped",
+                     self.name(), index);
+        return;
+    }
+    t->SetSiblingIndex(index);
 }
 
 void Hide(const Ref<Transform>& t) {
@@ -126,13 +138,13 @@ void MenuTutorialManager::DeveloperKey() {
 void MenuTutorialManager::UpdateEventNumber(int eventBehave) {
     switch (eventBehave) {
         case 2:
-            Exchange(tutorial, shop);
+            Exchange(*this, tutorial, shop);
             break;
         case 3:
-            Exchange(selectMap, shop);
+            Exchange(*this, selectMap, shop);
             break;
         case 4:
-            Exchange(tutorial, shop);
+            Exchange(*this, tutorial, shop);
             Hide(fade);
             break;
         default:
@@ -143,16 +155,16 @@ void MenuTutorialManager::UpdateEventNumber(int eventBehave) {
 void MenuTutorialManager::UpdateShopEvent(int eventBehave) {
     switch (eventBehave) {
         case 2:
-            Exchange(pistol, grenade);
-            MoveTo(primaryTrans, 3);
+            Exchange(*this, pistol, grenade);
+            MoveTo(*this, primaryTrans, 3);
             break;
         case 3:
-            Exchange(mp5, pistol);
+            Exchange(*this, mp5, pistol);
             if (ShopManager) ShopManager->EquipGun(0);
-            MoveTo(primaryTrans, 3);
+            MoveTo(*this, primaryTrans, 3);
             Enable(primaryImage);
-            MoveTo(primaryTrans, 1);
-            MoveTo(secondaryTrans, 3);
+            MoveTo(*this, primaryTrans, 1);
+            MoveTo(*this, secondaryTrans, 3);
             break;
         case 4:
             if (ShopManager) ShopManager->EquipGun(1);
@@ -164,7 +176,7 @@ void MenuTutorialManager::UpdateShopEvent(int eventBehave) {
             if (backButton)
                 if (Ref<Animator> animator = backButton->GetComponent<Animator>())
                     animator->SetBool("Animate", true);
-            MoveTo(fade2, 11);
+            MoveTo(*this, fade2, 11);
             shopDone = true;
             break;
         default:
@@ -173,8 +185,8 @@ void MenuTutorialManager::UpdateShopEvent(int eventBehave) {
 }
 
 void MenuTutorialManager::SwapPrimSec(int what) {
-    if (what == 2) Exchange(primaryTrans, secondaryTrans);
-    if (what == 1) MoveTo(primaryTrans, 3);
+    if (what == 2) Exchange(*this, primaryTrans, secondaryTrans);
+    if (what == 1) MoveTo(*this, primaryTrans, 3);
 }
 
 void MenuTutorialManager::ShopTutorialDone() {

@@ -365,4 +365,34 @@ TEST_F(OlderShopTest, BrokenSceneDataIsLoggedAndSkipped) {
     }
 }
 
+// Every button handler clicks, once, except the two that only close or only equip.
+TEST_F(OlderShopTest, TheCardShopsButtonsClick) {
+    struct Case {
+        const char*                      name;
+        std::function<void(ClickCheck&)> press;
+        int                              clicks;
+    };
+    const Case cases[] = {
+        {"a card", [](ClickCheck& s) { s.Click(s.Card(2)); }, 1},
+        {"the buy button", [](ClickCheck& s) { s.ConfirmPurchasePopup(true); }, 1},
+        {"the popup's cancel", [](ClickCheck& s) { s.VanishConfirmPurchase(); }, 1},
+        {"the shortage popup's close", [](ClickCheck& s) { s.vanishNotEnough(); }, 0},
+        {"the popup's confirm", [](ClickCheck& s) { s.Purchase(); }, 1},
+        {"the force buy", [](ClickCheck& s) { s.ForceBuySelectedWeapon(); }, 1},
+        {"the armor upgrade", [](ClickCheck& s) { s.UpgradeArmor(); }, 1},
+        {"primary, through the store of the pair", [](ClickCheck& s) { s.SelectPrimary(); }, 1},
+        {"secondary, likewise", [](ClickCheck& s) { s.SelectSecondary(); }, 1},
+    };
+    PlayerPrefs::SetInt("soundfx", 1);
+    PlayerPrefs::SetInt("TutorialComplete", 1);
+    PlayerPrefs::SetInt("weapon0", 1);
+    MakeMenuManager();
+    MakeCardShop();
+    for (const Case& c : cases) {
+        const int before = Clicks();
+        c.press(*card);
+        EXPECT_EQ(Clicks() - before, c.clicks) << c.name;
+    }
+}
+
 }  // namespace

@@ -12,6 +12,8 @@
 #include "core/GameState.h"
 #include "core/GameStatisticsManager.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioHistory.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -75,7 +77,16 @@ class OlderShopTest : public EngineTest {
         return obj->transform()->GetChild(i)->gameObject();
     }
 
-    // --- The medal card shop, on a menu object with the first-run tutorial after it.
+    // A main-menu manager with its click sound and its gun panel.
+    void MakeMenuManager() {
+        gui = Make<GUIManager>("MenuManager");
+        gui->gameObject()->AddComponent<AudioSource>()->playOnAwake = false;
+        gui->btnClick                                               = "Sounds/Click";
+        gui->gunpannelGui                                           = Make("GunPanel");
+    }
+    static int Clicks() { return AudioHistory::Count("Sounds/Click"); }
+
+    // --- The medal card shop, on a menu object with the first-run tutorial before it.
 
     static constexpr int kPrices[GunInterface::kCards] = {25,  40,  60,  50,  80, 90, 100,
                                                           110, 120, 150, 200, 10, 30};
@@ -154,9 +165,8 @@ class OlderShopTest : public EngineTest {
         menu                   = Make("SlotMenu");
         Ref<Canvas>     canvas = menu->AddComponent<Canvas>();
         Ref<GameObject> view   = Make("ScrollView", menu);
-        gui                    = Make<GUIManager>("MenuManager");
-        gui->gunpannelGui      = Make("GunPanel");
-        slots                  = menu->AddComponent<ShopManager>();
+        MakeMenuManager();
+        slots = menu->AddComponent<ShopManager>();
         if (withWalkThrough) walk = menu->AddComponent<MenuTutorialManager>();
         slots->scrollView = view->AddComponent<RectTransform>();
         Place(slots->scrollView, {0, 200}, {1280, 300});
