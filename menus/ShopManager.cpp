@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "core/GameState.h"
 #include "core/GameStatisticsManager.h"
 #include "engine/base/Log.h"
 #include "engine/core/Transform.h"

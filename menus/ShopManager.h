@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "core/GameState.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"

@@ -29,6 +29,7 @@ std::string Popups(const ClickCheck& shop) {
 
 TEST_F(OlderShopTest, TheRowIsBuiltFromTheCatalogueAndTheStoredKeys) {
     PlayerPrefs::SetInt("TutorialComplete", 1);
+    PlayerPrefs::SetInt("ShopTutorial", 1);  // no card is dimmed for the tutorial
     PlayerPrefs::SetInt("weapon1", 1);
     PlayerPrefs::SetInt("weapon11", 1);
     PlayerPrefs::SetInt("primaryWeaponGun", 4);  // Mp5: card 1
@@ -74,6 +75,10 @@ TEST_F(OlderShopTest, TheRowIsBuiltFromTheCatalogueAndTheStoredKeys) {
     EXPECT_TRUE(card->primaryImage->enabled());
     EXPECT_EQ(card->primaryImage->sprite.name, "Guns/1");
     EXPECT_FALSE(card->secondaryImage->enabled());
+    // A card's own button previews it.
+    ASSERT_TRUE(Card(3)->GetComponent<Button>()->Press());
+    EXPECT_EQ(card->selectedWeapon, Card(3));
+    EXPECT_EQ(card->previewText->text, "Shotgun");
     // The cards feed the tutorial; the labels follow the balances every frame.
     ASSERT_EQ(tutorial->AllWeapons.size(), 13u);
     EXPECT_EQ(tutorial->AllWeapons[5], Card(5)->GetComponent<CanvasGroup>());
