@@ -23,9 +23,9 @@ class AutoWayPoint : public Behaviour {
     static inline std::vector<Ref<AutoWayPoint>> waypointsObj;  // every node, by the last rebuild
     static inline float kLineOfSightCapsuleRadius = 0.25f;      // m, of the sight capsule
 
-    std::vector<Ref<AutoWayPoint>> connected;           // same group, in sight, itself included
-    int                            waypointGroup  = 0;  // path identifier
-    int                            waypointNumber = 0;  // place on the path, from 1
+    std::vector<Ref<AutoWayPoint>> connected;            // same group, in sight, itself included
+    int                            waypointGroup  = 0;   // path identifier
+    int                            waypointNumber = 0;   // place on the path, from 1
     LayerMask                      capsuleMask    = 10;  // layers 1 and 3 block the sight capsule
 
     // waypointsObj = every active node; then each node, last to first, recalculates.

@@ -34,17 +34,17 @@ namespace {
 constexpr int   kSightBlockers   = (1 << 10) | (1 << 19);  // mission objects, breakable props
 constexpr int   kGrenadeLayer    = 28;
 constexpr int   kPlayerLayer     = 11;
-constexpr float kRangeTimesMax   = 10;   // attackRange never exceeds ten times its start
-constexpr float kHearingFactor   = 6;    // attackRange x6 on hearing a shot
-constexpr float kBomberWarnRange = 17;   // m: a bomber this near shows the range warning
-constexpr float kTurnRadius      = 0.1f; // m: nearer offsets do not turn the soldier
-constexpr float kArrivedRadius   = 0.5f; // m: MoveTowards is there
+constexpr float kRangeTimesMax   = 10;    // attackRange never exceeds ten times its start
+constexpr float kHearingFactor   = 6;     // attackRange x6 on hearing a shot
+constexpr float kBomberWarnRange = 17;    // m: a bomber this near shows the range warning
+constexpr float kTurnRadius      = 0.1f;  // m: nearer offsets do not turn the soldier
+constexpr float kArrivedRadius   = 0.5f;  // m: MoveTowards is there
 
 }  // namespace
 
-EnemyAI::EnemyAI()                  = default;
-EnemyAI::EnemyAI(const EnemyAI&)    = default;
-EnemyAI::~EnemyAI()                 = default;
+EnemyAI::EnemyAI()               = default;
+EnemyAI::EnemyAI(const EnemyAI&) = default;
+EnemyAI::~EnemyAI()              = default;
 
 void EnemyAI::GrenadeConfig::SetGrenadeConfig(bool enabled, float throwT, float throwDActivate,
                                               float throwDDeActivate, float damageR, float dMG) {
@@ -76,6 +76,7 @@ void EnemyAI::Start() {
     timeout = 3;
     if (Random::value() > randomSpawnChance) {
         Destroy(gameObject());
+        SetEnabled(false);  // no frame step before it goes
         return;
     }
 
@@ -227,7 +228,8 @@ bool EnemyAI::CanSeeTarget() {
         const Vector3 position = transform()->position();
         targetDistance         = Vec3::Distance(position, goal);
         Listen();
-        seen = targetDistance <= attackRangeAmt && !Physics::Linecast(ShootPoint(), goal, searchMask);
+        seen =
+            targetDistance <= attackRangeAmt && !Physics::Linecast(ShootPoint(), goal, searchMask);
         if (seen) {
             // The angle of the soldier's facing to the line from the target: 180 straight ahead.
             targetAngle = Vec3::Angle(transform()->forward(), position - goal);
@@ -287,8 +289,7 @@ bool EnemyAI::MissionFailed() const {
 // --- Moves
 
 void EnemyAI::FaceYaw(Vector3 offset, float t) {
-    const Quaternion turned =
-        Quat::Slerp(transform()->rotation(), Quat::LookRotation(offset), t);
+    const Quaternion turned = Quat::Slerp(transform()->rotation(), Quat::LookRotation(offset), t);
     transform()->SetEulerAngles(Vector3(0, Quat::EulerAngles(turned).y, 0));
 }
 

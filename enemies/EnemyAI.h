@@ -63,13 +63,13 @@ class EnemyAI : public Behaviour {
         float DMG                     = 1;   // stored, not read
 
         // The six values in the order of the fields.
-        void SetGrenadeConfig(bool enabled, float throwT, float throwDActivate,
-                              float throwDDeActivate, float damageR, float dMG);
+        void        SetGrenadeConfig(bool enabled, float throwT, float throwDActivate,
+                                     float throwDDeActivate, float damageR, float dMG);
         static void DescribeFields(RecordBuilder<GrenadeConfig>& r);
     };
 
     // --- Target and the player
-    Ref<Transform>      target;                // perceived and attacked
+    Ref<Transform>      target;                   // perceived and attacked
     std::string         targetTag    = "Player";  // "Player", "Hostage" or "Target1"
     bool                targetPlayer = true;      // no target at start: the player
     Ref<GameObject>     playerObj;                // CameraKick.playerObj of the main camera
@@ -126,22 +126,22 @@ class EnemyAI : public Behaviour {
     int               patrolCount    = 0;      // patrols started; an older one ends when it changes
 
     // --- Kind (spawner presets)
-    bool  isStaticEnemy   = false;
-    bool  isStealthMode   = false;
-    bool  isSuicideBomber = false;
-    float suicideTimer    = 3;  // s a bomber may run before it detonates
+    bool  isStaticEnemy      = false;
+    bool  isStealthMode      = false;
+    bool  isSuicideBomber    = false;
+    float suicideTimer       = 3;  // s a bomber may run before it detonates
     float suicideTimeCounter = 0;  // s left of the current run
 
     // --- Grenades
     GrenadeConfig     grenadeConfig;
-    Ref<GrenadeThrow> grenadeThrowScript;  // own launcher, found at start
+    Ref<GrenadeThrow> grenadeThrowScript;   // own launcher, found at start
     float             lastGrenadeTime = 0;  // s of bursts towards the next grenade
 
     // --- State, hits and the kill
-    EnemyState      enemyState = EnemyState::Idle;
-    bool            inShoot    = false;  // a burst is in progress
+    EnemyState      enemyState       = EnemyState::Idle;
+    bool            inShoot          = false;  // a burst is in progress
     int             hitHeadShotCount = 0, hitBodyShotCount = 0;
-    float           timeTakenToKillFromFirstHit = 0;  // s
+    float           timeTakenToKillFromFirstHit = 0;      // s
     bool            dead                        = false;  // the kill has been counted
     std::string     enemyDifficulty;                      // preset name, not read here
     Ref<GameObject> enemyMarker;                          // shown over the soldier in some missions

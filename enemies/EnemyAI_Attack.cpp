@@ -1,6 +1,6 @@
 // EnemyAI: the fighting sequences. The attack chases the target on the navigation mesh and starts
-// bursts within the shooting range; the burst aims, fires through NPCAttack and may throw a grenade;
-// the bomber's suicide run closes in and blows itself up.
+// bursts within the shooting range; the burst aims, fires through NPCAttack and may throw a
+// grenade; the bomber's suicide run closes in and blows itself up.
 
 #include <algorithm>
 #include <cmath>
@@ -21,11 +21,11 @@
 
 namespace {
 
-constexpr float kChaseAcceleration = 8;        // m/s^2 while running at the target
-constexpr float kHoldAcceleration  = 60;       // m/s^2 of the brake that holds a soldier still
-constexpr float kAimLowering       = 0.25f;    // m the chase point sits below the target
+constexpr float kChaseAcceleration = 8;          // m/s^2 while running at the target
+constexpr float kHoldAcceleration  = 60;         // m/s^2 of the brake that holds a soldier still
+constexpr float kAimLowering       = 0.25f;      // m the chase point sits below the target
 constexpr float kDegreesPerRadian  = 57.32484f;  // 180 / 3.14, as the aiming poses were tuned
-constexpr float kSelfBlast         = 999;      // a bomber's damage to itself
+constexpr float kSelfBlast         = 999;        // a bomber's damage to itself
 
 }  // namespace
 
@@ -56,8 +56,7 @@ void EnemyAI::SetChasePoint(Vector3 point) {
 // navigation mesh within a second, ending the chase short of where the target was reachable; so
 // it is lowered once per point taken.
 void EnemyAI::LowerChasePoint() {
-    lastVisiblePlayerPosition.y =
-        std::max(lastVisiblePlayerPosition.y - kAimLowering, chaseFloor_);
+    lastVisiblePlayerPosition.y = std::max(lastVisiblePlayerPosition.y - kAimLowering, chaseFloor_);
 }
 
 void EnemyAI::ChaseDestinationUpdate() {
@@ -155,8 +154,8 @@ Routine EnemyAI::AttackPlayer() {
         }
 
         if (!isSuicideBomber && TargetPosition(goal)) {
-            Vector3 level = goal - transform()->position();
-            level.y       = 0;
+            Vector3 level        = goal - transform()->position();
+            level.y              = 0;
             const float yawError = Vec3::Angle(transform()->forward(), level);
             if (distance < shootRange && yawError < shootAngle) {
                 HoldAgent();
@@ -177,9 +176,9 @@ Routine EnemyAI::Shoot() {
     const float   reach  = Vec3::Distance(muzzle, goal);
     // At no distance from the muzzle the aim is level.
     const float pitch =
-        reach > 0 ? std::asin(Mathf::Clamp((goal.y - muzzle.y) / reach, -1.0f, 1.0f)) *
-                        kDegreesPerRadian
-                  : 0.0f;
+        reach > 0
+            ? std::asin(Mathf::Clamp((goal.y - muzzle.y) / reach, -1.0f, 1.0f)) * kDegreesPerRadian
+            : 0.0f;
     const int pose = AnimState();
     if (reach > 2 && pitch < -22) {
         if (pose != 15 && pose != 115) SetAnimState(15);

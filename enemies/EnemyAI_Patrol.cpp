@@ -30,7 +30,7 @@ Routine EnemyAI::StandWatch() {
             hasTarget ? Vec3::Distance(transform()->position(), goal) : Mathf::Infinity;
         // A static soldier's target other than the player has no health to read: it counts as
         // standing, so the soldier goes on watching by range and sight.
-        Ref<FPSPlayer> health      = TargetHealth();
+        Ref<FPSPlayer> health       = TargetHealth();
         const bool     targetStands = !health || health->hitPoints > 1;
 
         if (controller && !controller->isGrounded()) {

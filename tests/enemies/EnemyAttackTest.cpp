@@ -50,7 +50,7 @@ TEST_F(EnemyAttackTest, TheAttackChasesIntoRangeAndFiresBursts) {
             b.shootRange          = 15;
             b.dontComeCloserRange = 5;
         });
-        auto probe = brain->gameObject()->AddComponent<FireProbe>();
+        auto         probe = brain->gameObject()->AddComponent<FireProbe>();
         RunGameTime(6);
         EXPECT_EQ(brain->enemyState, State::Attack);
         EXPECT_LT(Horizontal(Pos(brain), playerObj->transform()->position()), c.endNearer);
@@ -109,12 +109,12 @@ TEST_F(EnemyAttackTest, TheBurstTakesItsAimingPoseByPitchAndKeepsAHeldOne) {
         {"at the muzzle itself it is level", {0, 0, 0}, 15, 5},
     };
     Build({.rig = false});
-    Ref<GameObject> marker = Marker("Target1", {0, 0, 10});
-    Ref<EnemyAI>    brain  = Quiet(0, [&](EnemyAI& b) {
+    Ref<GameObject> marker   = Marker("Target1", {0, 0, 10});
+    Ref<EnemyAI>    brain    = Quiet(0, [&](EnemyAI& b) {
         b.target    = marker->transform();
         b.targetTag = "Target1";
     });
-    auto animator = brain->GetComponent<Animator>();
+    auto            animator = brain->GetComponent<Animator>();
     for (const Case& c : cases) {
         marker->transform()->SetPosition(Muzzle(brain) + c.offset);
         animator->SetInteger("state", c.before);
@@ -132,9 +132,9 @@ TEST_F(EnemyAttackTest, ABurstHoldsTheSoldierAimsThenFiresForItsDuration) {
         b.targetTag        = "Target1";
         b.shootDurationMin = b.shootDurationMax = 0.5f;
     });
-    auto probe = brain->gameObject()->AddComponent<FireProbe>();
-    auto agent = brain->GetComponent<NavMeshAgent>();
-    agent->speed = 6;
+    auto            probe  = brain->gameObject()->AddComponent<FireProbe>();
+    auto            agent  = brain->GetComponent<NavMeshAgent>();
+    agent->speed           = 6;
     brain->StartCoroutine(brain->Shoot());
     EXPECT_FLOAT_EQ(agent->speed, 0);
     EXPECT_FLOAT_EQ(agent->acceleration, 60);
@@ -152,12 +152,12 @@ TEST_F(EnemyAttackTest, ABurstHoldsTheSoldierAimsThenFiresForItsDuration) {
 
 TEST_F(EnemyAttackTest, TheShippedAnimatorTurnsToAimDownOnceAndHoldsThePose) {
     Build({.rig = false});
-    Ref<GameObject> marker = Marker("Target1", {0, 0, 10});
-    Ref<EnemyAI>    brain  = Quiet(0, [&](EnemyAI& b) {
+    Ref<GameObject> marker   = Marker("Target1", {0, 0, 10});
+    Ref<EnemyAI>    brain    = Quiet(0, [&](EnemyAI& b) {
         b.target    = marker->transform();
         b.targetTag = "Target1";
     });
-    auto animator = brain->GetComponent<Animator>();
+    auto            animator = brain->GetComponent<Animator>();
     struct Step {
         const char* name;
         float       drop;  // m the target lies below the muzzle, 10 m ahead
@@ -216,14 +216,16 @@ TEST_F(EnemyAttackTest, AfterABurstThePlayerSeesWhereItCameFrom) {
 TEST_F(EnemyAttackTest, GrenadesNeedTheTargetStrictlyInsideTheBandAndEnoughBurstTime) {
     struct Case {
         const char*        name;
-        std::vector<float> reach;  // m from the muzzle to the target, one burst each
+        std::vector<float> reach;    // m from the muzzle to the target, one burst each
         std::vector<float> accrued;  // lastGrenadeTime after each burst
         int                throws;
     };
     // Throw time 1 s, band 15 to 30 m, bursts of 0.25 s.
     const Case cases[] = {
-        {"four bursts in the band build up, the fifth throws", {20, 20, 20, 20, 20},
-         {0.25f, 0.5f, 0.75f, 1, 0}, 1},
+        {"four bursts in the band build up, the fifth throws",
+         {20, 20, 20, 20, 20},
+         {0.25f, 0.5f, 0.75f, 1, 0},
+         1},
         {"leaving the band starts again", {20, 20, 10, 20}, {0.25f, 0.5f, 0, 0.25f}, 0},
         {"the edges lie outside", {15, 30, 20}, {0, 0, 0.25f}, 0},
         {"beyond the band", {35}, {0}, 0},
@@ -239,7 +241,7 @@ TEST_F(EnemyAttackTest, GrenadesNeedTheTargetStrictlyInsideTheBandAndEnoughBurst
             b.shootDurationMin = b.shootDurationMax = 0.25f;
             b.grenadeConfig.SetGrenadeConfig(true, 1, 30, 15, 6, 1);
         });
-        LogCapture log;
+        LogCapture   log;
         for (size_t i = 0; i < c.reach.size(); ++i) {
             marker->transform()->SetPosition(Muzzle(brain) + Vector3(0, 0, c.reach[i]));
             Burst(brain);
@@ -368,9 +370,9 @@ TEST_F(BomberTest, AHitDuringTheRunStartsAFreshRunWithTheFullTime) {
 TEST_F(BomberTest, TheHUDWarnsOfABomberNearbyAndShowsTheRunsDistance) {
     struct Case {
         const char* name;
-        int         index;      // template
-        float       distance;   // m to the target, straight ahead
-        bool        hidden;     // behind a wall
+        int         index;     // template
+        float       distance;  // m to the target, straight ahead
+        bool        hidden;    // behind a wall
         bool        shown, attack;
     };
     const Case cases[] = {
@@ -449,13 +451,13 @@ TEST_F(EnemyAttackTest, ALooseBodyInTheWayIsPushedAsideButNeverThePlayers) {
         node->transform()->SetParent(route->transform(), false);
         node->transform()->SetPosition({0, 0, 10});
         node->AddComponent<AutoWayPoint>()->waypointNumber = 1;
-        Ref<GameObject> crate = GameObject::Create("Crate");
-        crate->layer          = c.layer;
+        Ref<GameObject> crate                              = GameObject::Create("Crate");
+        crate->layer                                       = c.layer;
         crate->transform()->SetPosition({0, 0.5f, 2});
         crate->AddComponent<BoxCollider>()->size = {1, 1, 1};
-        auto body         = crate->AddComponent<Rigidbody>();
-        body->isKinematic = c.kinematic;
-        body->useGravity  = false;
+        auto body                                = crate->AddComponent<Rigidbody>();
+        body->isKinematic                        = c.kinematic;
+        body->useGravity                         = false;
         Spawn(0, {0, 0, 0}, 0, [&](EnemyAI& b) {
             b.doPatrol      = true;
             b.firstWayPoint = node->GetComponent<AutoWayPoint>();

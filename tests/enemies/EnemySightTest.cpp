@@ -24,10 +24,9 @@ TEST_F(EnemySightTest, TheViewConeSeesAllButExactlyBehindAtFullAngleAndHalfAngle
         bool  seen;
     };
     const Case cases[] = {
-        {360, 0, true},    {360, 90, true},   {360, 179, true},
-        {360, 180, false},  // exactly behind
-        {90, 0, true},     {90, 44, true},    {90, -44, true},
-        {90, 46, false},   {90, 90, false},   {90, 180, false},
+        {360, 0, true},  {360, 90, true},  {360, 179, true}, {360, 180, false},  // exactly behind
+        {90, 0, true},   {90, 44, true},   {90, -44, true},  {90, 46, false},
+        {90, 90, false}, {90, 180, false},
     };
     Build({.rig = false});
     Ref<GameObject> marker = Marker("Target1", {0, 1, 10});
@@ -35,7 +34,7 @@ TEST_F(EnemySightTest, TheViewConeSeesAllButExactlyBehindAtFullAngleAndHalfAngle
         b.target    = marker->transform();
         b.targetTag = "Target1";
     });
-    const Vector3 eye = brain->transform()->position();
+    const Vector3   eye    = brain->transform()->position();
     for (const Case& c : cases) {
         brain->viewAngle = c.viewAngle;
         const double rad = c.bearing * 3.14159265358979 / 180;
@@ -70,8 +69,8 @@ TEST_F(EnemySightTest, RangeWallsAndAMissingTargetHideIt) {
         if (c.wall) Block("Wall", {0, 1.5f, 5}, {4, 3, 1});
         Ref<GameObject> marker = Marker("Target1", c.at);
         Ref<EnemyAI>    brain  = Quiet([&](EnemyAI& b) {
-            b.target    = c.target ? marker->transform() : Ref<Transform>();
-            b.targetTag = "Target1";
+            b.target       = c.target ? marker->transform() : Ref<Transform>();
+            b.targetTag    = "Target1";
             b.targetPlayer = false;
         });
         Physics::SyncTransforms();
@@ -84,11 +83,11 @@ TEST_F(EnemySightTest, RangeWallsAndAMissingTargetHideIt) {
 
 TEST_F(EnemySightTest, TheUnsilencedShotIsHeardOnceAndEnlargesTheRangeFromTheNextCheck) {
     struct Case {
-        const char*      name;
-        bool             shooting, silent;
+        const char*        name;
+        bool               shooting, silent;
         GameState::AllGuns gun;
-        float            distance;  // m to the player
-        bool             heard;
+        float              distance;  // m to the player
+        bool               heard;
     };
     const Case cases[] = {
         {"a rifle shot within range", true, false, GameState::AllGuns::AK47, 20, true},
@@ -200,7 +199,7 @@ TEST_F(EnemySightTest, TheSoldierStaysInTheSceneWithItsChance) {
         float chance;
         int   seed;
     };
-    const Case cases[] = {{1, 1}, {0, 1}, {0.5f, 1}, {0.5f, 2}, {0.5f, 3}, {0.5f, 4}};
+    const Case cases[]    = {{1, 1}, {0, 1}, {0.5f, 1}, {0.5f, 2}, {0.5f, 3}, {0.5f, 4}};
     int        halfStayed = 0, halfWent = 0;
     for (const Case& c : cases) {
         Restart();
@@ -210,10 +209,12 @@ TEST_F(EnemySightTest, TheSoldierStaysInTheSceneWithItsChance) {
         const bool          stays  = Random::value() <= c.chance;  // the draw Start makes
         Random::SetState(seeded);
 
-        Ref<EnemyAI> brain = Spawn(2, {0, 0, 0}, 0, [&](EnemyAI& b) { b.randomSpawnChance = c.chance; });
+        Ref<EnemyAI> brain =
+            Spawn(2, {0, 0, 0}, 0, [&](EnemyAI& b) { b.randomSpawnChance = c.chance; });
         Ref<GameObject> soldier = brain->gameObject();
         Frames(2);
-        EXPECT_EQ(static_cast<bool>(soldier), stays) << "chance " << c.chance << ", seed " << c.seed;
+        EXPECT_EQ(static_cast<bool>(soldier), stays)
+            << "chance " << c.chance << ", seed " << c.seed;
         if (c.chance == 0.5f) (stays ? halfStayed : halfWent) += 1;
     }
     EXPECT_GT(halfStayed, 0) << "the seeds cover both outcomes";

@@ -2,10 +2,10 @@
 // clean in a mission scene, the bomber carries its charge, and the controllers carry the values
 // and hooks the brain relies on.
 
+#include "enemies/GrenadeThrow.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/base/Log.h"
 #include "engine/physics/CharacterController.h"
-#include "enemies/GrenadeThrow.h"
 #include "player/GrenadeScript.h"
 #include "tests/enemies/EnemyFixture.h"
 
@@ -19,15 +19,17 @@ TEST_F(EnemyTemplatesTest, EveryTemplateStartsCleanAsTheSpawnerUsesIt) {
         bool        bomber;
         const char* controller;
     };
-    const Case cases[] = {{0, false, "EnemySoldier"}, {1, false, "EnemySoldier"},
-                          {2, false, "EnemySoldier"}, {3, true, "EnemyBomber"},
+    const Case cases[] = {{0, false, "EnemySoldier"},
+                          {1, false, "EnemySoldier"},
+                          {2, false, "EnemySoldier"},
+                          {3, true, "EnemyBomber"},
                           {4, false, "EnemySoldier"}};
     Build();
     Bake();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
-        LogCapture   log;
-        Ref<EnemyAI> brain = Spawn(c.index, {3.0f * static_cast<float>(c.index) - 6, 0, -20});
+        LogCapture      log;
+        Ref<EnemyAI>    brain   = Spawn(c.index, {3.0f * static_cast<float>(c.index) - 6, 0, -20});
         Ref<GameObject> soldier = brain->gameObject();
         RunGameTime(1);
         EXPECT_EQ(log.Count(soldier->name), 0) << "nothing logged about it";
@@ -92,10 +94,10 @@ TEST_F(EnemyTemplatesTest, EachBrainValueShowsItsPose) {
         const char* pose;
     };
     const Case cases[] = {
-        {"EnemySoldier", -1, false, "idle"},   {"EnemySoldier", 0, false, "idle"},
-        {"EnemySoldier", -1, true, "idle1"},   {"EnemySoldier", 1, false, "walk1"},
-        {"EnemySoldier", 2, false, "walk2"},   {"EnemySoldier", 4, false, "run"},
-        {"EnemySoldier", 5, false, "shoot"},   {"EnemySoldier", 15, false, "aimDown"},
+        {"EnemySoldier", -1, false, "idle"},       {"EnemySoldier", 0, false, "idle"},
+        {"EnemySoldier", -1, true, "idle1"},       {"EnemySoldier", 1, false, "walk1"},
+        {"EnemySoldier", 2, false, "walk2"},       {"EnemySoldier", 4, false, "run"},
+        {"EnemySoldier", 5, false, "shoot"},       {"EnemySoldier", 15, false, "aimDown"},
         {"EnemySoldier", 115, false, "shootDown"}, {"EnemySoldier", 25, false, "aimUp"},
         {"EnemySoldier", 125, false, "shootUp"},   {"EnemySoldier", 6, false, "lookAround"},
         {"EnemyBomber", 9, false, "suicideStart"}, {"EnemyBomber", 4, false, "run"},

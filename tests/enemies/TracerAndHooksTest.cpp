@@ -26,8 +26,8 @@ class TracerPoolTest : public EngineTest {
     }
     // A shooter's use of a tracer: it shows the trail and sets the body moving.
     static void Fly(const Ref<GameObject>& tracer) {
-        auto trail  = tracer->GetComponent<TrailRenderer>();
-        trail->time = std::abs(trail->time);
+        auto trail                                     = tracer->GetComponent<TrailRenderer>();
+        trail->time                                    = std::abs(trail->time);
         tracer->GetComponent<Rigidbody>()->isKinematic = false;
     }
     Ref<BulletTrailManager> manager;
@@ -43,7 +43,7 @@ TEST_F(TracerPoolTest, TwentyTracersAtStartAllFree) {
 }
 
 TEST_F(TracerPoolTest, ATwentyFirstRequestWithinTheHoldIsRefusedAndReuseWaitsForIt) {
-    const float hold = 1.5f;  // the enemy rifle's
+    const float                  hold = 1.5f;  // the enemy rifle's
     std::vector<Ref<GameObject>> borrowed;
     for (int i = 0; i < 20; ++i) {
         Ref<GameObject> tracer = manager->GetBulletFromPool();
@@ -81,7 +81,7 @@ TEST_F(TracerPoolTest, ATracerHandedBackTwiceStaysHidden) {
 
 TEST_F(TracerPoolTest, WithoutATemplateThePoolIsEmptyAndHandsOutNothing) {
     LogCapture log;
-    auto bare = GameObject::Create("Bare")->AddComponent<BulletTrailManager>();
+    auto       bare = GameObject::Create("Bare")->AddComponent<BulletTrailManager>();
     Engine::Step();
     EXPECT_TRUE(bare->bulletTrailsPool.empty());
     EXPECT_FALSE(bare->GetBulletFromPool());
@@ -118,10 +118,8 @@ TEST_F(StateHooksTest, EachHookWritesItsValueOnceWhenItsStateEnds) {
         bool        suicideActive;
     };
     const Case cases[] = {
-        {"AnimateShootDown", 15, 115, false},
-        {"AnimateShootUp", 25, 125, false},
-        {"GunnerTransitionComplete", 10, 11, false},
-        {"GunnerTransitionComplete", 20, 21, false},
+        {"AnimateShootDown", 15, 115, false},        {"AnimateShootUp", 25, 125, false},
+        {"GunnerTransitionComplete", 10, 11, false}, {"GunnerTransitionComplete", 20, 21, false},
         {"SuicideAttackActive", 9, 9, true},
     };
     for (const Case& c : cases) {

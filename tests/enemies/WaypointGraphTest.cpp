@@ -15,7 +15,7 @@ namespace {
 class WaypointGraphTest : public EngineTest {
   protected:
     static Ref<AutoWayPoint> Node(int group, int number, Vector3 at) {
-        Ref<GameObject> go = GameObject::Create("Waypoint" + std::to_string(number));
+        Ref<GameObject>   go   = GameObject::Create("Waypoint" + std::to_string(number));
         Ref<AutoWayPoint> node = go->AddComponent<AutoWayPoint>();
         node->waypointGroup    = group;
         node->waypointNumber   = number;
@@ -39,10 +39,10 @@ class WaypointGraphTest : public EngineTest {
 TEST_F(WaypointGraphTest, NodesSeeTheirGroupAndThemselvesButNotBehindWallsOrAcross) {
     // Four nodes of group 1 on a square; node 5 of group 1 behind a wall on layer 1 (on the
     // capsule mask); node 9 of group 2 half a metre from node 1.
-    std::vector<Ref<AutoWayPoint>> path = {Node(1, 1, {0, 0.5f, 0}), Node(1, 2, {6, 0.5f, 0}),
-                                           Node(1, 3, {6, 0.5f, 6}), Node(1, 4, {0, 0.5f, 6})};
-    Ref<AutoWayPoint> hidden = Node(1, 5, {-8, 0.5f, 0});
-    Ref<AutoWayPoint> other  = Node(2, 9, {0.5f, 0.5f, 0});
+    std::vector<Ref<AutoWayPoint>> path   = {Node(1, 1, {0, 0.5f, 0}), Node(1, 2, {6, 0.5f, 0}),
+                                             Node(1, 3, {6, 0.5f, 6}), Node(1, 4, {0, 0.5f, 6})};
+    Ref<AutoWayPoint>              hidden = Node(1, 5, {-8, 0.5f, 0});
+    Ref<AutoWayPoint>              other  = Node(2, 9, {0.5f, 0.5f, 0});
     Wall({-4, 1, 3}, {1, 4, 20}, 1);
     Engine::Step();  // the nodes start: the graph is built once
 
