@@ -12,7 +12,8 @@
 // Its agent moves it whenever it has a path and a speed, so the sequences hold it still by giving
 // the agent speed 0 and acceleration 60; patrols walk by the character controller's own moves.
 // Split by concern: EnemyAI.cpp (set-up, frame step, perception, moves), _Patrol (stand watch,
-// patrol, look around, waypoints), _Attack (attack, shoot, suicide run).
+// patrol, look around, waypoints), _Attack (attack, shoot, suicide run), _Kill (the kill
+// statistics).
 
 #include <string>
 
@@ -156,6 +157,8 @@ class EnemyAI : public Behaviour {
     // Removes the patrol's waypoint group (the soldier's death).
     void DestroyWaypoint();
     void StateNone();
+    // The kill statistics, once per soldier; called by the killing hit.
+    void DieStats();
 
     // --- Perception
     bool CanSeeTarget();

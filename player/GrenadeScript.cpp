@@ -1,10 +1,13 @@
 #include "player/GrenadeScript.h"
 
+#include "enemies/CharacterDamage.h"
 #include "engine/core/TypeRegistry.h"
 
+// The bomber dies with its charge.
 void GrenadeScript::ExplodeBomber() {
     if (!isSuicideBomber) return;
     isTrigger = true;
+    if (auto body = GetComponent<CharacterDamage>()) body->Die();
 }
 
 REGISTER_COMPONENT(GrenadeScript) {

@@ -18,6 +18,6 @@ class GrenadeScript : public Behaviour {
     float radius          = 15;     // m of the blast; the spawner writes a bomber's preset value
     bool  isSuicideBomber = false;  // kind: a bomber's charge
 
-    // A bomber's charge: lights the fuse. Nothing for other kinds.
+    // A bomber's charge: lights the fuse and the bomber dies. Nothing for other kinds.
     void ExplodeBomber();
 };

@@ -341,9 +341,6 @@ Routine WeaponBehavior::Reload() {
     co_return;
 }
 
-// The damage and effects of one hit come with the hit code.
-void WeaponBehavior::HitObject(const RaycastHit&, Vector3) {}
-
 REGISTER_COMPONENT(WeaponBehavior) {
     using W = WeaponBehavior;
     type.Field("playerObj", &W::playerObj)
