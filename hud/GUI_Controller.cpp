@@ -86,10 +86,12 @@ REGISTER_COMPONENT(GUI_Controllerr) {
 // --- GUI_Controller: lifecycle and the success test
 
 void GUI_Controller::Awake() {
-    hint1 = "strafing can be used during gun- \nfights. Strafe to avoid heavy damage\nwhenever "
-            "possible.";
-    hint2 = "Hiding behind walls will help you\navoid enemy fire. Use cover behined\nwalls when "
-            "fightining.";
+    hint1 =
+        "strafing can be used during gun- \nfights. Strafe to avoid heavy damage\nwhenever "
+        "possible.";
+    hint2 =
+        "Hiding behind walls will help you\navoid enemy fire. Use cover behined\nwalls when "
+        "fightining.";
     hint3 = "Rifles are powerful than pistols. \nuse them as much as u can.";
     hint4 = "Take out one enemy at a time. \ndon't over burden yourself.";
     hint5 = "Flee contact if you are taking \ntoo much damage and re work \nyour attack strategy.";

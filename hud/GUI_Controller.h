@@ -36,17 +36,17 @@ class GUI_Controller : public Behaviour {
     Vector3 scale{1, 1, 1};         // virtual to screen units, recomputed on every pass
 
     // --- Screen state
-    bool pause     = false;  // the pause screen is open
-    bool adstatus  = true;   // the once-per-end latch of the end screens
-    bool calledOnce = true;  // the success test has not fired yet
+    bool pause      = false;  // the pause screen is open
+    bool adstatus   = true;   // the once-per-end latch of the end screens
+    bool calledOnce = true;   // the success test has not fired yet
 
     // --- Looks; buttons are drawn with an empty caption, so a style's name tells them apart
     GUIStyle pausebtnstyle{"pausebtnstyle"}, resumestyle{"resumestyle"}, retrystyle{"retrystyle"},
         nextstyle{"nextstyle"}, homestyle{"homestyle"};
-    GUIStyle    textstyle{"textstyle"};    // kill counter, health, tips
-    GUIStyle    bulletstyle{"bulletstyle"};  // ammo
-    GUIStyle    titlestyle{"titlestyle"};    // screen titles
-    std::string BG;                          // texture behind the pause and end screens
+    GUIStyle    textstyle{"textstyle"};       // kill counter, health, tips
+    GUIStyle    bulletstyle{"bulletstyle"};   // ammo
+    GUIStyle    titlestyle{"titlestyle"};     // screen titles
+    std::string BG;                           // texture behind the pause and end screens
     std::string counterbg, healthbg, ammobg;  // HUD backgrounds
 
     // --- Linked objects
@@ -101,8 +101,8 @@ class GUI_Controllerr : public Behaviour {
     int             a              = 0;     // whole s of game time when counting began
     int             timeCount      = 0;     // s left
     Ref<GameObject> timeraudio;             // the last-seconds warning sound
-    int             level          = 0;
-    int             savedlevel     = 1;
+    int             level      = 0;
+    int             savedlevel = 1;
 
     void overmethod();
     void earnings(int money);  // stores a higher "Earnings"

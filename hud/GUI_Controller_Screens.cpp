@@ -4,13 +4,11 @@
 
 #include <fmt/format.h>
 
-#include "engine/math/MathTypes.h"  // before glm's own headers
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
 #include "engine/core/SceneManager.h"
 #include "engine/data/NumberText.h"
+#include "engine/math/MathTypes.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Screen.h"
 #include "hud/GUI_Controller.h"
@@ -31,8 +29,8 @@ void ReloadActiveScene() {
 }  // namespace
 
 void GUI_Controller::OnGUI() {
-    scale = Vector3(static_cast<float>(Screen::width()) / originalWidth,
-                    static_cast<float>(Screen::height()) / originalHeight, 1);
+    scale                 = Vector3(static_cast<float>(Screen::width()) / originalWidth,
+                                    static_cast<float>(Screen::height()) / originalHeight, 1);
     const Matrix4x4 saved = GUI::matrix;
     GUI::matrix           = glm::scale(Matrix4x4(1.0f), scale);
     if (resume) DrawPlay();
@@ -49,8 +47,8 @@ void GUI_Controller::DrawPlay() {
     ShowJoystick(true);
     GUI::DrawTexture(Rect(W - 310, 50, 202, 82), counterbg);
     GUI::Label(Rect(W - 228, 56, 200, 82), std::to_string(KilledAnimals), textstyle);
-    GUI::Label(Rect(W - 200, 56, 200, 82),
-               " / " + std::to_string(GameController::enemiesShouldDie), textstyle);
+    GUI::Label(Rect(W - 200, 56, 200, 82), " / " + std::to_string(GameController::enemiesShouldDie),
+               textstyle);
     GUI::DrawTexture(Rect(W / 2 - 113, 50, 226, 84), healthbg);
     GUI::Label(Rect(W / 2 - 40, 45, 100, 84), "100 / " + NumberText::Format(health), textstyle);
     GUI::DrawTexture(Rect(W - 140, H / 2.5f - 22, 22, 43), ammobg);
@@ -118,12 +116,24 @@ void GUI_Controller::DrawTip() {
     const float W = originalWidth, H = originalHeight;
     const Rect  at(W / 2, H / 2 - 60, 300, 100);
     switch (hintno) {
-        case 1: GUI::Label(at, hint1, textstyle); break;
-        case 2: GUI::Label(at, hint2, textstyle); break;
-        case 3: GUI::Label(Rect(W / 2 - 10, H / 2 - 60, 300, 100), hint3, textstyle); break;
-        case 4: GUI::Label(at, hint4, textstyle); break;
-        case 5: GUI::Label(at, hint5, textstyle); break;
-        default: GUI::Label(at, hint6, textstyle); break;
+        case 1:
+            GUI::Label(at, hint1, textstyle);
+            break;
+        case 2:
+            GUI::Label(at, hint2, textstyle);
+            break;
+        case 3:
+            GUI::Label(Rect(W / 2 - 10, H / 2 - 60, 300, 100), hint3, textstyle);
+            break;
+        case 4:
+            GUI::Label(at, hint4, textstyle);
+            break;
+        case 5:
+            GUI::Label(at, hint5, textstyle);
+            break;
+        default:
+            GUI::Label(at, hint6, textstyle);
+            break;
     }
 }
 

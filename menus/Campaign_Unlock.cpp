@@ -32,9 +32,10 @@ void CampaignUnlockPanel::Awake() {
 void CampaignUnlockPanel::Start() {
     const size_t buttons = kLevelButtons;
     if (unlocked.size() < buttons || locked.size() < buttons)
-        Log::Warning("{} on '{}': {} unlocked and {} locked looks for {} level buttons; the "
-                     "missing ones are skipped",
-                     TypeName(), name(), unlocked.size(), locked.size(), buttons);
+        Log::Warning(
+            "{} on '{}': {} unlocked and {} locked looks for {} level buttons; the "
+            "missing ones are skipped",
+            TypeName(), name(), unlocked.size(), locked.size(), buttons);
     for (size_t k = 0; k < buttons; ++k) {
         const bool open = static_cast<int>(k) < unlockedCount;
         if (k < unlocked.size() && unlocked[k]) unlocked[k]->SetActive(open);

@@ -31,11 +31,11 @@ class CampaignUnlockPanel : public Behaviour {
     int campaign_;
 };
 
-#define GAME_CAMPAIGN_UNLOCK(N)                                   \
-    class Campaign##N##_Unlock : public CampaignUnlockPanel {     \
-        COMPONENT(Campaign##N##_Unlock, CampaignUnlockPanel)      \
-      public:                                                     \
-        Campaign##N##_Unlock() : CampaignUnlockPanel(N) {}        \
+#define GAME_CAMPAIGN_UNLOCK(N)                               \
+    class Campaign##N##_Unlock : public CampaignUnlockPanel { \
+        COMPONENT(Campaign##N##_Unlock, CampaignUnlockPanel)  \
+      public:                                                 \
+        Campaign##N##_Unlock() : CampaignUnlockPanel(N) {}    \
     };
 GAME_CAMPAIGN_UNLOCK(1)
 GAME_CAMPAIGN_UNLOCK(2)

@@ -9,8 +9,7 @@
 using namespace menus::older;
 
 namespace {
-const int resetHook =
-    EngineHooks::reset().Add([] { Compaign1Controller::compaingSelected = 1; });
+const int resetHook = EngineHooks::reset().Add([] { Compaign1Controller::compaingSelected = 1; });
 
 template <class T>
 void TabFields(TypeBuilder<T>& type) {

@@ -45,9 +45,10 @@ void LevelButtonClicker::ReadLevel() {
         levelname = "GamePlay" + std::to_string(loadcampaign);
     } else if (!warnedCampaign_) {
         warnedCampaign_ = true;
-        Log::Error("LevelButtonClicker on '{}': loadcampaign {} is outside 1 to 8; a click loads "
-                   "nothing",
-                   name(), loadcampaign);
+        Log::Error(
+            "LevelButtonClicker on '{}': loadcampaign {} is outside 1 to 8; a click loads "
+            "nothing",
+            name(), loadcampaign);
     }
     int level   = 0;
     validLevel_ = NumberText::ParseInt(name(), level);

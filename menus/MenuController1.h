@@ -68,8 +68,7 @@ class MenuController1 : public Behaviour {
   private:
     // Element i of a list, or none; an index past a list's end is logged once per list.
     Ref<GameObject> At(const std::vector<Ref<GameObject>>& list, int i, const char* field);
-    void            ShowAt(const std::vector<Ref<GameObject>>& list, int i, const char* field,
-                           bool on);
+    void ShowAt(const std::vector<Ref<GameObject>>& list, int i, const char* field, bool on);
 
     std::vector<std::string> warnedLists_;
 };

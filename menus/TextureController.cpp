@@ -29,9 +29,10 @@ REGISTER_COMPONENT(TextureController) {
 void TextureController::Start() {
     texturestate = 1;
     if (name() != "PlayBtn" && name() != "Settings")
-        Log::Warning("TextureController on '{}': neither \"PlayBtn\" nor \"Settings\"; a click "
-                     "only sounds",
-                     name());
+        Log::Warning(
+            "TextureController on '{}': neither \"PlayBtn\" nor \"Settings\"; a click "
+            "only sounds",
+            name());
 }
 
 void TextureController::OnPointerEnter(const PointerEventData&) {
@@ -57,18 +58,22 @@ void TextureController::PlayButton() {
         // The selected campaign's panel makes way; only the second one has an animation.
         switch (Compaign1Controller::compaingSelected) {
             case 1:
-                if (auto p = PanelPart<compaign1Animation>(*this, compaign1Levels, "compaign1Levels"))
+                if (auto p =
+                        PanelPart<compaign1Animation>(*this, compaign1Levels, "compaign1Levels"))
                     p->stopanimation();
                 break;
             case 2:
-                if (auto p = PanelPart<compaign2Animation>(*this, compaign2Levels, "compaign2Levels"))
+                if (auto p =
+                        PanelPart<compaign2Animation>(*this, compaign2Levels, "compaign2Levels"))
                     p->stopanimation();
                 break;
             case 3:
-                if (auto p = PanelPart<compaign3Animation>(*this, compaign3Levels, "compaign3Levels"))
+                if (auto p =
+                        PanelPart<compaign3Animation>(*this, compaign3Levels, "compaign3Levels"))
                     p->stopanimation();
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 }

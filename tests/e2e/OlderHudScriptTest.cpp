@@ -40,12 +40,13 @@ std::string After(const std::string& output, const std::string& marker) {
 }
 
 TEST(OlderHudScript, PauseResumeSuccessRetryAndHomeThroughScreenAndTap) {
-    const std::string res    = Resources();
-    const std::string script = "step\nscreen\n"
-                               "tap pausebtnstyle\nstep\nscreen\n"
-                               "tap resumestyle\nrun 1.2\nscreen\n"
-                               "tap retrystyle\nstep\nscreen\n"
-                               "tap pausebtnstyle\ntap homestyle\nstep\nscreen\nquit\n";
+    const std::string res = Resources();
+    const std::string script =
+        "step\nscreen\n"
+        "tap pausebtnstyle\nstep\nscreen\n"
+        "tap resumestyle\nrun 1.2\nscreen\n"
+        "tap retrystyle\nstep\nscreen\n"
+        "tap pausebtnstyle\ntap homestyle\nstep\nscreen\nquit\n";
     GameRun r = RunGame("--resources " + res + " --scene OlderHud", script);
     std::filesystem::remove_all(E2EDir());
     ASSERT_EQ(r.status, 0) << r.output;

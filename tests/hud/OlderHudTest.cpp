@@ -76,7 +76,7 @@ class OlderHudTest : public WidgetTest {
 TEST_F(OlderHudTest, CreationAndTheFirstFrameResetTheSharedFlags) {
     GUI_Controller::KilledAnimals = 7;
     GUI_Controller::MarkMissionFailed();
-    GUI_Controller::missionSuccess = true;
+    GUI_Controller::missionSuccess   = true;
     GameController::enemiesShouldDie = 10;
     Time::SetTimeScale(0.5f);
     Open();
@@ -109,7 +109,7 @@ TEST_F(OlderHudTest, SuccessFollowsOneSecondAfterTheKillsAndOverridesAFailureMea
         Engine::Reset();
         GameController::enemiesShouldDie = c.needed;
         Open();
-        float t = 0;
+        float t     = 0;
         auto  runTo = [&](float until) {
             for (; t + 1e-4f < until; t += 1.0f / 60) Engine::Step();
         };
@@ -181,9 +181,9 @@ TEST_F(OlderHudTest, TheVirtualCanvasIsScaledToTheScreen) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
         Engine::Reset();
         Screen::SetResolution(c.width, c.height);
-        GUI_Controller::health         = 75.5f;
-        GUI_Controller::magzenebullets = 12;
-        GUI_Controller::totalbullets   = 90;
+        GUI_Controller::health           = 75.5f;
+        GUI_Controller::magzenebullets   = 12;
+        GUI_Controller::totalbullets     = 90;
         GameController::enemiesShouldDie = 5;
         Open();
         GUI_Controller::KilledAnimals = 2;
@@ -230,11 +230,13 @@ TEST_F(OlderHudTest, PauseFreezesTheGameAndResumeGoesOn) {
     EXPECT_EQ(Titles(), "Game Paused");
     EXPECT_FALSE(HasButton("pausebtnstyle"));
     struct Tip {
-        int                       hintno;
+        int         hintno;
         std::string GUI_Controller::*text;
-        float                     x;  // virtual units
-    } tips[] = {{1, &GUI_Controller::hint1, 512}, {3, &GUI_Controller::hint3, 502},
-                {5, &GUI_Controller::hint5, 512}, {0, &GUI_Controller::hint6, 512},
+        float                        x;  // virtual units
+    } tips[] = {{1, &GUI_Controller::hint1, 512},
+                {3, &GUI_Controller::hint3, 502},
+                {5, &GUI_Controller::hint5, 512},
+                {0, &GUI_Controller::hint6, 512},
                 {7, &GUI_Controller::hint6, 512}};
     for (const Tip& t : tips) {
         hud->hintno = t.hintno;
@@ -283,7 +285,7 @@ TEST_F(OlderHudTest, TheEndButtonsLeaveTheScene) {
         GameController::enemiesShouldDie = c.pauseFirst ? 1 : 0;
         Open("GamePlay2");
         Ref<GameObject> blip = GameObject::Create("Blip");  // kept over loads: only the radar
-        blip->tag            = "radarprefab";                // takes it away
+        blip->tag            = "radarprefab";               // takes it away
         DontDestroyOnLoad(blip);
         if (c.pauseFirst)
             Press("pausebtnstyle");
@@ -320,8 +322,7 @@ TEST_F(OlderHudTest, SuccessMovesTheOlderCampaignOnByTheSceneName) {
         const char* key;
         int         before, after;
     } cases[] = {
-        {"GamePlay1", 1, "campaign1Completed", 1, 2},
-        {"GamePlay5", 7, "campaign5Completed", 7, 8},
+        {"GamePlay1", 1, "campaign1Completed", 1, 2}, {"GamePlay5", 7, "campaign5Completed", 7, 8},
         {"GamePlay3", 2, "campaign3Completed", 5, 5},  // an earlier level: no change
         {"GamePlay6", 4, "campaign6Completed", 4, 4},  // no older campaign
         {"Training", 4, "campaign1Completed", 4, 4},

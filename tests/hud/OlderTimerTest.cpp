@@ -42,8 +42,8 @@ TEST_F(OlderTimerTest, TheCountdownStartsHalfASecondInAndSoundsInTheLastSeconds)
     };
     struct Case {
         const char*         name;
-        int                 limit;  // time_Limit
-        int                 fx;     // "FX"
+        int                 limit;        // time_Limit
+        int                 fx;           // "FX"
         bool                soundActive;  // before
         std::vector<Sample> samples;
     } cases[] = {
@@ -51,11 +51,21 @@ TEST_F(OlderTimerTest, TheCountdownStartsHalfASecondInAndSoundsInTheLastSeconds)
          10,
          1,
          false,
-         {{0.3f, 0, false}, {0.7f, 10, false}, {5.5f, 5, false}, {6.5f, 4, true}, {10.5f, 0, true},
+         {{0.3f, 0, false},
+          {0.7f, 10, false},
+          {5.5f, 5, false},
+          {6.5f, 4, true},
+          {10.5f, 0, true},
           {11.5f, -1, false}}},
-        {"a limit of 0 sounds in the first second only", 0, 1, false,
+        {"a limit of 0 sounds in the first second only",
+         0,
+         1,
+         false,
          {{0.7f, 0, true}, {1.2f, -1, false}, {3.5f, -3, false}}},
-        {"without the older sound effects the sound keeps its state", 0, 2, true,
+        {"without the older sound effects the sound keeps its state",
+         0,
+         2,
+         true,
          {{0.7f, 0, true}, {1.2f, -1, true}}},
     };
     for (const Case& c : cases) {
@@ -77,9 +87,9 @@ TEST_F(OlderTimerTest, TheCountdownStartsHalfASecondInAndSoundsInTheLastSeconds)
 TEST_F(OlderTimerTest, TheKillCounterStopsTheCountdownAndWinsTwoSecondsLater) {
     struct Case {
         const char* name;
-        int         total;             // totalanimals
-        int         head, body;        // hits at 1 s
-        int         killed;            // killedanimals at 1 s
+        int         total;       // totalanimals
+        int         head, body;  // hits at 1 s
+        int         killed;      // killedanimals at 1 s
         bool        ends;
     } cases[] = {
         {"hits reach the total", 3, 2, 1, 0, true},
@@ -98,9 +108,9 @@ TEST_F(OlderTimerTest, TheKillCounterStopsTheCountdownAndWinsTwoSecondsLater) {
         EXPECT_EQ(DragonCounter::headshoots, 0);
         EXPECT_EQ(DragonCounter::totalanimals, c.total) << "not reset";
         RunTo(1);
-        DragonCounter::headshoots    = c.head;
-        DragonCounter::bodyshoots    = c.body;
-        DragonCounter::killedanimals = c.killed;
+        DragonCounter::headshoots      = c.head;
+        DragonCounter::bodyshoots      = c.body;
+        DragonCounter::killedanimals   = c.killed;
         GUI_Controllerr::missionfailed = true;  // the older health ran out meanwhile
         Engine::Step();
         EXPECT_EQ(count->totalkilled, c.head + c.body);
@@ -138,7 +148,8 @@ TEST_F(OlderTimerTest, CoinsCopiesTheEarningsAndSeedsAFirstRunWith600) {
         bool        stored;
         int         earnings;
         int         after;
-    } cases[] = {{"first run", false, 0, 600}, {"stored 0", true, 0, 600}, {"kept", true, 250, 250}};
+    } cases[] = {
+        {"first run", false, 0, 600}, {"stored 0", true, 0, 600}, {"kept", true, 250, 250}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Engine::Reset();

@@ -52,10 +52,10 @@ class OlderButtonsTest : public WidgetTest {
     // The older menu's main screen: the two tabs, Play and Settings, the settings look and the
     // panels they drive.
     void MainScreen() {
-        first    = Panel<compaign1Animation>("Campaign1", nullptr);
-        second   = Panel<compaign2Animation>("Campaign2", "Compaign2Panel");
-        third    = Panel<compaign3Animation>("Campaign3", nullptr);
-        settings = Panel<SettingAnimationLoader>("SettingsPanel", "SettingPanel");
+        first     = Panel<compaign1Animation>("Campaign1", nullptr);
+        second    = Panel<compaign2Animation>("Campaign2", "Compaign2Panel");
+        third     = Panel<compaign3Animation>("Campaign3", nullptr);
+        settings  = Panel<SettingAnimationLoader>("SettingsPanel", "SettingPanel");
         auto wire = [&](auto& b) {
             b.compaign1Levels = first->gameObject();
             b.compaign2Levels = second->gameObject();
@@ -135,29 +135,48 @@ TEST_F(OlderButtonsTest, ACampaignPanelOpensAsManyLevelButtonsAsItsCount) {
         int         stored;  // -1: absent
         int         count;   // stored and shown open
     } cases[] = {
-        {"absent", 1, -1, 1}, {"zero", 8, 0, 1}, {"five", 4, 5, 5},
-        {"sixteen", 2, 16, 16}, {"more than sixteen", 6, 40, 40},
+        {"absent", 1, -1, 1},
+        {"zero", 8, 0, 1},
+        {"five", 4, 5, 5},
+        {"sixteen", 2, 16, 16},
+        {"more than sixteen", 6, 40, 40},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Fresh();
         const std::string key = "campaign" + std::to_string(c.campaign) + "Completed";
         if (c.stored >= 0) PlayerPrefs::SetInt(key, c.stored);
-        Ref<GameObject> go = Inactive("Levels");
+        Ref<GameObject>              go = Inactive("Levels");
         std::vector<Ref<GameObject>> open, shut;
         for (int k = 0; k < 16; ++k) {
             open.push_back(GameObject::Create("Open" + std::to_string(k)));
             shut.push_back(GameObject::Create("Shut" + std::to_string(k)));
         }
         static const std::function<Ref<CampaignUnlockPanel>(GameObject&)> add[] = {
-            [](GameObject& g) { return Ref<CampaignUnlockPanel>(g.AddComponent<Campaign1_Unlock>()); },
-            [](GameObject& g) { return Ref<CampaignUnlockPanel>(g.AddComponent<Campaign2_Unlock>()); },
-            [](GameObject& g) { return Ref<CampaignUnlockPanel>(g.AddComponent<Campaign3_Unlock>()); },
-            [](GameObject& g) { return Ref<CampaignUnlockPanel>(g.AddComponent<Campaign4_Unlock>()); },
-            [](GameObject& g) { return Ref<CampaignUnlockPanel>(g.AddComponent<Campaign5_Unlock>()); },
-            [](GameObject& g) { return Ref<CampaignUnlockPanel>(g.AddComponent<Campaign6_Unlock>()); },
-            [](GameObject& g) { return Ref<CampaignUnlockPanel>(g.AddComponent<Campaign7_Unlock>()); },
-            [](GameObject& g) { return Ref<CampaignUnlockPanel>(g.AddComponent<Campaign8_Unlock>()); },
+            [](GameObject& g) {
+                return Ref<CampaignUnlockPanel>(g.AddComponent<Campaign1_Unlock>());
+            },
+            [](GameObject& g) {
+                return Ref<CampaignUnlockPanel>(g.AddComponent<Campaign2_Unlock>());
+            },
+            [](GameObject& g) {
+                return Ref<CampaignUnlockPanel>(g.AddComponent<Campaign3_Unlock>());
+            },
+            [](GameObject& g) {
+                return Ref<CampaignUnlockPanel>(g.AddComponent<Campaign4_Unlock>());
+            },
+            [](GameObject& g) {
+                return Ref<CampaignUnlockPanel>(g.AddComponent<Campaign5_Unlock>());
+            },
+            [](GameObject& g) {
+                return Ref<CampaignUnlockPanel>(g.AddComponent<Campaign6_Unlock>());
+            },
+            [](GameObject& g) {
+                return Ref<CampaignUnlockPanel>(g.AddComponent<Campaign7_Unlock>());
+            },
+            [](GameObject& g) {
+                return Ref<CampaignUnlockPanel>(g.AddComponent<Campaign8_Unlock>());
+            },
         };
         Ref<CampaignUnlockPanel> panel = add[c.campaign - 1](*go);
         panel->unlocked                = open;
@@ -176,10 +195,10 @@ TEST_F(OlderButtonsTest, ACampaignPanelOpensAsManyLevelButtonsAsItsCount) {
 
 TEST_F(OlderButtonsTest, ACampaignPanelWithShortListsSetsWhatItHas) {
     PlayerPrefs::SetInt("campaign3Completed", 4);
-    LogCapture                       log;
-    Ref<GameObject>                  go = Inactive("Levels");
-    Ref<Campaign3_Unlock>            panel = go->AddComponent<Campaign3_Unlock>();
-    std::vector<Ref<GameObject>>     open;
+    LogCapture                   log;
+    Ref<GameObject>              go    = Inactive("Levels");
+    Ref<Campaign3_Unlock>        panel = go->AddComponent<Campaign3_Unlock>();
+    std::vector<Ref<GameObject>> open;
     for (int k = 0; k < 6; ++k) open.push_back(GameObject::Create("Open"));
     panel->unlocked = open;
     go->SetActive(true);
@@ -276,7 +295,7 @@ TEST_F(OlderButtonsTest, ALevelButtonStoresItsNumberAndLoadsItsCampaignScene) {
             files_.Write("Scenes/GamePlay" + std::to_string(n), R"({"objects": []})");
         ASSERT_TRUE(Engine::Boot("Menu"));
         LogCapture log;
-        auto button = Button<LevelButtonClicker>(c.name, [&](LevelButtonClicker& b) {
+        auto       button = Button<LevelButtonClicker>(c.name, [&](LevelButtonClicker& b) {
             b.loadcampaign = c.campaign;
             b.btnClick     = "Sounds/Click";
         });
@@ -336,11 +355,11 @@ TEST_F(OlderButtonsTest, NoButtonSoundsUnlessSoundEffectsAreOn) {
 }
 
 TEST_F(OlderButtonsTest, HoverButtonsShowTheirLookOnTheRightImage) {
-    Ref<GameObject> row = Canvas("Rows");
-    auto            bg  = Element("LevelBg", row);
+    Ref<GameObject> row                          = Canvas("Rows");
+    auto            bg                           = Element("LevelBg", row);
     bg->GetComponent<RectTransform>()->sizeDelta = Vector2(400, 200);
-    bg->AddComponent<RawImage>()->texture         = "UI/BgStart";
-    auto loader = Button<LevelLoader>(
+    bg->AddComponent<RawImage>()->texture        = "UI/BgStart";
+    auto loader                                  = Button<LevelLoader>(
         "Cell",
         [](LevelLoader& l) {
             l.bgnormalTex = "UI/BgNormal";

@@ -16,7 +16,7 @@ namespace {
 class UnlockAdsProbe : public Behaviour {
     COMPONENT(UnlockAdsProbe, Behaviour)
   public:
-    int maps = 0, guns = 0;
+    int  maps = 0, guns = 0;
     void showAdMobIntertitialMap() { ++maps; }
     void showAdMobIntertitialGun() { ++guns; }
 };
@@ -42,12 +42,12 @@ class OlderMenuTest : public WidgetTest {
         menu->Levels       = list("Levels", levels);
         menu->waponsList   = list("Gun", guns);
         menu->gunpannelGui = list("GunPanel", gunParts);
-        for (auto* field : {&menu->levelGui, &menu->mainGui, &menu->mapGui, &menu->nextButton,
-                            &menu->prevButton, &menu->selectButton, &menu->lockButton,
-                            &menu->watchButton, &menu->selectGun, &menu->lockGUn,
-                            &menu->watchVidGun})
+        for (auto* field :
+             {&menu->levelGui, &menu->mainGui, &menu->mapGui, &menu->nextButton, &menu->prevButton,
+              &menu->selectButton, &menu->lockButton, &menu->watchButton, &menu->selectGun,
+              &menu->lockGUn, &menu->watchVidGun})
             *field = GameObject::Create("Part");
-        Ref<GameObject> settings = Inactive("SettingsPanel");
+        Ref<GameObject> settings                                      = Inactive("SettingsPanel");
         settings->AddComponent<Animator>()->runtimeAnimatorController = "SettingPanel";
         settingsPanel       = settings->AddComponent<SettingAnimationLoader>();
         menu->Settingobject = settings;
