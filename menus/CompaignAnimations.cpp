@@ -1,6 +1,7 @@
 #include "menus/CompaignAnimations.h"
 
 #include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 
 REGISTER_COMPONENT(compaign1Animation) {
