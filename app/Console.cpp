@@ -218,7 +218,9 @@ void Console::Help() {
             "  screen                        the visible canvases (panels, texts, buttons,\n"
             "                                toggles, sliders, fields with their object\n"
             "                                paths) and the immediate-mode GUI of the frame\n"
-            "  tap <button name or path>     down and up at the button's centre (2 frames)\n"
+            "  tap <button name or path>     down and up at the button's centre (2 frames);\n"
+            "                                a gui button by its caption, or by its style\n"
+            "                                when it has none (1 frame)\n"
             "  tap <x> <y>                   down and up at a point in pixels (2 frames)\n";
 }
 
@@ -755,8 +757,10 @@ void Console::Screen(const Args& a) {
         out_ << "gui " << kinds[static_cast<int>(r.kind)] << " "
              << Quoted(r.kind == GUIRecord::Kind::DrawTexture ? r.texture : r.text)
              << fmt::format(" at {}, {}, {}, {}", r.screenRect.x, r.screenRect.y,
-                            r.screenRect.width, r.screenRect.height)
-             << "\n";
+                            r.screenRect.width, r.screenRect.height);
+        // Buttons drawn with an empty caption are told apart by their style.
+        if (!r.style.empty()) out_ << " style " << r.style;
+        out_ << "\n";
     }
     if (canvases.empty() && GUI::Records().empty()) out_ << "nothing on the screen\n";
 }
@@ -802,7 +806,8 @@ void Console::Tap(const Args& a) {
                                hit ? ObjectPath(*hit) : std::string("nothing")));
     }
     for (const GUIRecord& r : GUI::Records()) {
-        if (r.kind != GUIRecord::Kind::Button || r.text != name) continue;
+        if (r.kind != GUIRecord::Kind::Button) continue;
+        if (r.text != name && !(r.text.empty() && !r.style.empty() && r.style == name)) continue;
         GUI::InjectClick(r);
         Engine::Step();
         return Ran("tapped gui button " + Quoted(name));
