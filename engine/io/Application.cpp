@@ -134,7 +134,8 @@ const fs::path& Application::streamingAssetsPath() {
         if (!f.explicitPath.empty()) chosen = f.explicitPath;
         if (!chosen) chosen = Environment("GAME_STREAMING_DIR");
         f.followsRoot = !chosen;
-        if (chosen) f.path = Absolute(*chosen);
+        // A location that is an address (inside a package, "jar:file://...") stays as given.
+        if (chosen) f.path = chosen->string().find("://") != std::string::npos ? *chosen : Absolute(*chosen);
         f.resolved = true;
     }
     if (f.followsRoot) {
