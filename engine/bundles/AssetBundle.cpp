@@ -24,6 +24,9 @@ struct CacheEntry {
 struct Store {
     std::vector<Ref<AssetBundle>>     loaded;
     std::map<std::string, CacheEntry> cache;  // by the file's absolute path
+    // Templates of unloaded bundles that were kept: they live until Engine::Reset, like the
+    // shipped prefabs' templates.
+    std::vector<Ref<GameObject>> keptTemplates;
 };
 
 Store& TheStore() {
@@ -34,6 +37,9 @@ Store& TheStore() {
 [[maybe_unused]] const int kResetHook = EngineHooks::reset().Add([] {
     AssetBundle::UnloadAllAssetBundles(true);
     AssetBundle::ClearCache();
+    std::vector<Ref<GameObject>> kept;
+    kept.swap(TheStore().keptTemplates);
+    for (const Ref<GameObject>& t : kept) DestroyImmediate(t);
 });
 
 bool Fail(std::string* error, std::string text) {
@@ -157,13 +163,15 @@ void AssetBundle::Unload(bool unloadAllLoadedObjects) {
     std::erase(TheStore().loaded, hold);
     std::vector<Ref<Object>> loaded;
     loaded.swap(loaded_);
-    if (unloadAllLoadedObjects) {
-        for (Ref<Object>& o : loaded) {
-            if (!o) continue;
-            if (o.As<GameObject>())
-                DestroyImmediate(o);
-            else
-                engine::detail::ObjectAccess::MarkDestroyed(*o.get());
+    for (Ref<Object>& o : loaded) {
+        if (!o) continue;
+        const Ref<GameObject> tmpl = o.As<GameObject>();
+        if (!unloadAllLoadedObjects) {
+            if (tmpl) TheStore().keptTemplates.push_back(tmpl);
+        } else if (tmpl) {
+            DestroyImmediate(tmpl);
+        } else {
+            engine::detail::ObjectAccess::MarkDestroyed(*o.get());
         }
     }
     contents_.reset();

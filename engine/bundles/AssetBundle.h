@@ -5,7 +5,8 @@
 // load by their full name ("Prefabs/Enemy") or by its last part without an extension ("Enemy"),
 // each into one object that later loads return again (a prefab entry becomes an object template,
 // any other a TextAsset). Unload ends the bundle (its handles test false) and,
-// when asked, destroys the objects loaded from it; otherwise they stay usable.
+// when asked, destroys the objects loaded from it; otherwise they stay usable until
+// Engine::Reset.
 // The cache keeps the decoded contents of each file under the version it was loaded with: the
 // same file and version load again without reading the file, another version reads it anew and
 // replaces the entry. Main thread only.
