@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cctype>
 #include <istream>
 #include <limits>
@@ -19,8 +20,10 @@
 #include "engine/input/AxisJoystick.h"
 #include "engine/input/Input.h"
 #include "engine/input/VirtualJoystick.h"
+#include "engine/io/Application.h"
 #include "engine/net/Net.h"
 #include "engine/platform/GameServices.h"
+#include "engine/platform/InAppReview.h"
 #include "engine/platform/MobileAds.h"
 #include "engine/platform/PlatformConfig.h"
 #include "engine/platform/RemoteConfig.h"
@@ -170,8 +173,9 @@ void Console::Help() {
             "  prefs [get|set|delete] ...    show or change preferences:\n"
             "                                prefs set <key> int|float|string <value>\n"
             "  time [scale <s>]              the clock, or set the time scale (0 to 100)\n"
-            "  platform [<key> <value>]      the calls to game services, remote configuration\n"
-            "                                and ads, and web requests, or set a platform\n"
+            "  platform [<key> <value>]      the calls to game services, remote configuration,\n"
+            "                                ads and the review, the opened links and web\n"
+            "                                requests, or set a platform\n"
             "                                outcome or setting:\n"
             "                                platform gameServices.signIn false\n"
             "  clock [set <time> | zone <name> | system]\n"
@@ -377,18 +381,17 @@ void Console::Platform(const Args& a) {
         out_ << fmt::format("  game services: {} {} {}{}\n", c.kind, c.id, c.value,
                             needsPlayer && !c.signedIn ? " (signed out)" : "");
     }
-    // Remote configuration and ads in the order they were called.
-    const auto& remote = RemoteConfig::Calls();
-    const auto& ads    = MobileAds::Calls();
-    for (size_t r = 0, d = 0; r < remote.size() || d < ads.size();) {
-        if (d == ads.size() || (r < remote.size() && remote[r].order < ads[d].order)) {
-            out_ << fmt::format("  remote config: {} {}\n", remote[r].kind, remote[r].detail);
-            ++r;
-        } else {
-            out_ << fmt::format("  ads: {} {}\n", ads[d].kind, ads[d].detail);
-            ++d;
-        }
-    }
+    // Remote configuration, ads and the review in the order they were called.
+    std::vector<std::pair<std::uint64_t, std::string>> calls;
+    for (const auto& c : RemoteConfig::Calls())
+        calls.emplace_back(c.order, fmt::format("  remote config: {} {}\n", c.kind, c.detail));
+    for (const auto& c : MobileAds::Calls())
+        calls.emplace_back(c.order, fmt::format("  ads: {} {}\n", c.kind, c.detail));
+    for (const auto& c : InAppReview::Calls())
+        calls.emplace_back(c.order, fmt::format("  review: {} {}\n", c.kind, c.detail));
+    std::sort(calls.begin(), calls.end());
+    for (const auto& [order, line] : calls) out_ << line;
+    for (const std::string& url : Application::openedURLs()) out_ << "  opened: " << url << "\n";
     for (const Net::Record& r : Net::Requests()) out_ << "  " << Net::Describe(r) << "\n";
     if (Net::InFlight() > 0) out_ << "  web requests in flight: " << Net::InFlight() << "\n";
 }

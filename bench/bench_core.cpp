@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneLoader.h"
@@ -115,7 +116,11 @@ void BM_RoutineResume(benchmark::State& state) {
         w->StartCoroutine(w->Loop());
     }
     auto& scheduler = engine::detail::World::Get().scheduler;
-    for (auto _ : state) scheduler.ResumeTimeAndFrame();
+    auto& clock     = TimeAccess::State();
+    for (auto _ : state) {
+        ++clock.frameCount;  // a wait resumes in a later frame than the one that began it
+        scheduler.ResumeTimeAndFrame();
+    }
     state.SetItemsProcessed(state.iterations() * kCount);
     state.counters["ns_per_resume"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * kCount,
@@ -161,6 +166,54 @@ void BM_LoadScene2000(benchmark::State& state) {
     std::filesystem::remove_all(root);
 }
 
+// A scene of n objects apart from each other, each with engine components that services keep
+// lists of.
+std::filesystem::path WriteCrowdScene(int n) {
+    const char* components[] = {"AudioSource", "Camera", "ParticleSystem", "BoxCollider",
+                                "Rigidbody",   "Canvas", "MiniMapMarker",  "NavMeshAgent"};
+    auto        root         = std::filesystem::temp_directory_path() /
+                ("bench-crowd-" + std::to_string(::getpid()) + "-" + std::to_string(n));
+    std::filesystem::create_directories(root / "Scenes");
+    std::ofstream out(root / "Scenes" / "Crowd.json");
+    out << "{\"objects\": [";
+    for (int i = 0; i < n; ++i) {
+        out << (i ? "," : "") << "{\"name\": \"o" << i << "\", \"transform\": {\"position\": ["
+            << 4 * i << ", 0, 0]}, \"components\": [";
+        for (const char* c : components)
+            out << (c == components[0] ? "" : ",") << "{\"type\": \"" << c << "\"}";
+        out << "]}";
+    }
+    out << "]}";
+    out.close();
+    std::ofstream(root / "Scenes" / "Empty.json") << "{\"objects\": []}";
+    return root;
+}
+
+// Tearing down a scene of state.range(0) objects with audio sources, cameras, particles, bodies,
+// canvases, map markers and agents: linear in the objects (the time per object stays flat).
+void BM_TeardownCrowd(benchmark::State& state) {
+    Clean();
+    const int n    = static_cast<int>(state.range(0));
+    auto      root = WriteCrowdScene(n);
+    Resources::SetRoot(root);
+    auto& world = engine::detail::World::Get();
+    for (auto _ : state) {
+        state.PauseTiming();
+        SceneManager::LoadScene("Crowd");
+        world.ApplyPendingScene();
+        Engine::Step();  // everything starts and registers
+        SceneManager::LoadScene("Empty");
+        state.ResumeTiming();
+        world.ApplyPendingScene();
+    }
+    state.counters["per_object"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    Engine::Reset();
+    Resources::SetRoot({});
+    std::filesystem::remove_all(root);
+}
+
 }  // namespace
 
 BENCHMARK(BM_UpdateDispatch);
@@ -168,5 +221,6 @@ BENCHMARK(BM_PlainVirtualLoopSameObjects);
 BENCHMARK(BM_PlainVirtualLoop);
 BENCHMARK(BM_RoutineResume);
 BENCHMARK(BM_LoadScene2000)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TeardownCrowd)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

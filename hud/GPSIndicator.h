@@ -23,4 +23,10 @@ class GPSIndicator : public Behaviour {
   protected:
     void Awake() override { instance = this; }
     void Start() override;
+    void Update() override;
+
+  private:
+    // The angle in degrees from the facing f to the offset d, measured in 3D; negative when the
+    // target lies to the left (a zero cross product counts as the right).
+    static float SignedAngleTo(Vector3 f, Vector3 d);
 };

@@ -10,7 +10,17 @@ void AdButtonScheduling::UnTriggerLowHealth() {
     if (lowHealth) lowHealth = false;
 }
 
+void AdButtonScheduling::TriggerLowAmmo() {
+    lowAmmo = true;
+}
+
+void AdButtonScheduling::UnTriggerLowAmmo() {
+    if (lowAmmo) lowAmmo = false;
+}
+
 REGISTER_COMPONENT(AdButtonScheduling) {
     type.Method("TriggerLowHealth", &AdButtonScheduling::TriggerLowHealth)
-        .Method("UnTriggerLowHealth", &AdButtonScheduling::UnTriggerLowHealth);
+        .Method("UnTriggerLowHealth", &AdButtonScheduling::UnTriggerLowHealth)
+        .Method("TriggerLowAmmo", &AdButtonScheduling::TriggerLowAmmo)
+        .Method("UnTriggerLowAmmo", &AdButtonScheduling::UnTriggerLowAmmo);
 }

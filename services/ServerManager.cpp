@@ -96,7 +96,9 @@ REGISTER_COMPONENT(ServerManager) {
         .Method("ShowCustomRateMe", &S::ShowCustomRateMe)
         .Method("CustomRateClosed", &S::CustomRateClosed)
         .Method("ShowRatequill", &S::ShowRatequill)
-        .Method("OpenRateMe", &S::OpenRateMe);
+        .Method("CustomRateClicked", &S::CustomRateClicked)
+        .Method("OpenRateMe", &S::OpenRateMe)
+        .Method("CancelRateMe", &S::CancelRateMe);
 }
 
 // --- Start-up

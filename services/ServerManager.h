@@ -111,7 +111,11 @@ class ServerManager : public Behaviour {
     void ShowRatequill();
     bool RateMeConditionMet();
     bool RateMeConditionMetCustomRate();
-    void OpenRateMe();  // the store's rating page
+
+    // --- The rate popups' way to the store and out (ServerManager_Rating.cpp)
+    void CustomRateClicked();                 // the custom popup counts as rated
+    void OpenRateMe();                        // the store's rating page
+    void CancelRateMe(bool enableAnalytics);  // the game time resumes; the popup closes
 
     static std::vector<std::string> SeperateString(const std::string& text);
 

@@ -220,10 +220,6 @@ bool ServerManager::RateMeConditionMetCustomRate() {
     return false;
 }
 
-void ServerManager::OpenRateMe() {
-    Log::Info("ServerManager: rating page requested; no store link in this build");
-}
-
 std::vector<std::string> ServerManager::SeperateString(const std::string& text) {
     std::vector<std::string> parts;
     std::size_t              start = 0;

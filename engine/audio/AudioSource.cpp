@@ -9,6 +9,7 @@
 #include "engine/base/Time.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LiveList.h"
 #include "engine/core/TypeRegistry.h"
 
 REGISTER_COMPONENT(AudioSource) {
@@ -31,20 +32,18 @@ namespace engine::detail {
 
 // The enabled sources, advanced once per frame in the media phase.
 struct AudioAccess {
-    static std::vector<Ref<AudioSource>>& Sources() {
-        static std::vector<Ref<AudioSource>> sources;
+    static LiveList<AudioSource>& Sources() {
+        static LiveList<AudioSource> sources;
         return sources;
     }
     static void Advance() {
         if (AudioListener::pause) return;
         const double dt    = Time::deltaTime();
         const int    frame = Time::frameCount();
-        auto&        all   = Sources();
-        std::erase_if(all, [](const Ref<AudioSource>& s) { return !s; });
-        for (const Ref<AudioSource>& s : all) s->Advance(dt, frame);
+        for (const Ref<AudioSource>& s : Sources().Items()) s->Advance(dt, frame);
     }
     static void Reset() {
-        Sources().clear();
+        Sources().Clear();
         AudioHistory::Clear();
         AudioHistory::SetCapacity(1024);
         AudioClip::DropAll();
@@ -178,13 +177,12 @@ void AudioSource::PlayClipAtPoint(const Ref<AudioClip>& c, Vector3 position, flo
 }
 
 void AudioSource::OnEnable() {
-    AudioAccess::Sources().emplace_back(this);
+    AudioAccess::Sources().Add(this);
     if (playOnAwake && clip()) Play();
 }
 
 void AudioSource::OnDisable() {
-    auto& all = AudioAccess::Sources();
-    std::erase_if(all, [this](const Ref<AudioSource>& s) { return s.get() == this; });
+    AudioAccess::Sources().Remove(this);
     Stop();
 }
 

@@ -39,13 +39,16 @@ class Time {
     static int   frameCount() { return s_.frameCount; }
     static bool  inFixedTimeStep() { return s_.inFixed; }
 
-    static void SetTimeScale(float scale) { s_.timeScale = scale > 0 ? scale : 0; }
     static void SetFixedDeltaTime(float step) {
         if (step > 0) s_.fixedDeltaTime = step;
     }
+    // Clamped to 0..kMaxTimeScale; NaN and infinity are refused with a log line and change nothing.
+    static void SetTimeScale(float scale);
     static void SetMaximumDeltaTime(float step) {
         if (step > 0) s_.maximumDeltaTime = step;
     }
+
+    static constexpr float kMaxTimeScale = 100;
 
     using State = engine::detail::TimeState;
 

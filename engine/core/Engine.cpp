@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <deque>
 #include <thread>
 
@@ -32,9 +33,10 @@ ENGINE_HOOK(sceneUnloading)
 namespace {
 
 void AdvanceClock(World& w, float frameTime) {
-    Time::State& t        = TimeAccess::State();
-    const float  dt       = std::max(0.0f, frameTime);
-    const float  scaledDt = std::min(dt, t.maximumDeltaTime) * t.timeScale;
+    Time::State& t  = TimeAccess::State();
+    const float  dt = std::isfinite(frameTime) ? std::max(0.0f, frameTime) : 0.0f;
+    // The cap bounds the game time one frame owes, whatever the time scale.
+    const float scaledDt = std::min(dt * t.timeScale, t.maximumDeltaTime);
     w.unscaledTime += dt;
     w.gameTime += scaledDt;
     t.frameCount += 1;
@@ -106,6 +108,7 @@ void Engine::Step(float frameTime) {
     MainThread::Drain();
     w.scheduler.ResumeEndOfFrame();
     w.ProcessDestroyQueue();
+    w.CollectWhenCrowded();
     w.CompactLists();
     EngineHooks::frameEnd().Raise();
     PlayerPrefs::CommitIfDirty();

@@ -1,6 +1,9 @@
 #include "engine/core/GameObject.h"
 
+#include <ostream>
+
 #include "engine/base/Log.h"
+#include "engine/core/Tags.h"
 #include "engine/core/World.h"
 
 using engine::detail::World;
@@ -13,6 +16,31 @@ GameObject::GameObject(std::string n) : name(std::move(n)) {
 }
 
 GameObject::~GameObject() = default;
+
+ObjectTag& ObjectTag::operator=(std::string_view t) {
+    if (Tags::IsDefined(t)) {
+        value_.assign(t);
+    } else {
+        Log::Error("Tag '{}' is not defined in the project's tags: '{}' keeps the tag '{}'", t,
+                   owner_ ? owner_->name : std::string(), value_);
+    }
+    return *this;
+}
+
+ObjectTag& ObjectTag::operator=(const ObjectTag& other) {
+    value_ = other.value_;
+    return *this;
+}
+
+std::ostream& operator<<(std::ostream& out, const ObjectTag& tag) {
+    return out << tag.str();
+}
+
+bool GameObject::SetTag(std::string_view t) {
+    if (!Tags::IsDefined(t)) return false;
+    tag.value_.assign(t);
+    return true;
+}
 
 Ref<GameObject> GameObject::Create(std::string n) {
     Ref<GameObject> go(new GameObject(std::move(n)));
@@ -199,6 +227,7 @@ Ref<GameObject> GameObject::Find(std::string_view nameOrPath) {
 
 Ref<GameObject> GameObject::FindWithTag(std::string_view t) {
     Ref<GameObject> found;
+    if (!Tags::CheckLookup(t)) return found;
     engine::detail::ForEachObject(false, [&](GameObject& g) {
         if (g.tag == t) found = Ref<GameObject>(&g);
         return !found;
@@ -208,6 +237,7 @@ Ref<GameObject> GameObject::FindWithTag(std::string_view t) {
 
 std::vector<Ref<GameObject>> GameObject::FindGameObjectsWithTag(std::string_view t) {
     std::vector<Ref<GameObject>> out;
+    if (!Tags::CheckLookup(t)) return out;
     engine::detail::ForEachObject(false, [&](GameObject& g) {
         if (g.tag == t) out.emplace_back(&g);
         return true;

@@ -3,6 +3,9 @@
 // ordered list of components. Lookup by name, tag and type sees active objects only, in scene
 // order (the loaded scene first, then the objects that survive scene loads).
 
+#include <fmt/format.h>
+
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,14 +23,46 @@ Ref<GameObject> InstantiateImpl(const Ref<GameObject>&, Transform*, const Vector
                                 const Quaternion*, bool);
 }  // namespace engine::detail
 
+// The tag of a game object: it reads as its text. A tag the project does not define (Tags) is
+// refused: assigning one logs an error naming the object and the tag stays as it was.
+class ObjectTag {
+  public:
+    ObjectTag& operator=(std::string_view tag);
+    ObjectTag& operator=(const char* tag) { return *this = std::string_view(tag); }
+    ObjectTag& operator=(const std::string& tag) { return *this = std::string_view(tag); }
+    ObjectTag& operator=(const ObjectTag& other);  // the other object's tag, already valid
+
+                       operator const std::string&() const { return value_; }
+    const std::string& str() const { return value_; }
+    bool               operator==(std::string_view tag) const { return value_ == tag; }
+    bool               operator==(const ObjectTag& other) const { return value_ == other.value_; }
+
+  private:
+    friend class GameObject;
+    explicit ObjectTag(const GameObject* owner) : owner_(owner) {}
+    ObjectTag(const ObjectTag&) = delete;
+
+    std::string       value_ = "Untagged";
+    const GameObject* owner_;
+};
+std::ostream& operator<<(std::ostream& out, const ObjectTag& tag);
+
+template <>
+struct fmt::formatter<ObjectTag> : fmt::formatter<std::string_view> {
+    template <class Context>
+    auto format(const ObjectTag& tag, Context& ctx) const {
+        return fmt::formatter<std::string_view>::format(std::string_view(tag.str()), ctx);
+    }
+};
+
 class GameObject final : public Object {
   public:
     explicit GameObject(std::string name = "GameObject");
     ~GameObject() override;
 
     std::string name;
-    std::string tag   = "Untagged";
-    int         layer = 0;  // 0..31
+    ObjectTag   tag{this};
+    int         layer    = 0;      // 0..31
     bool        isStatic = false;  // navigation-static: its colliders go into the baked mesh
 
     // Creates a new active object at the origin in the active scene.
@@ -38,6 +73,9 @@ class GameObject final : public Object {
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
     bool CompareTag(std::string_view t) const { return tag == t; }
+    // Gives the object a tag the project defines; false (the tag unchanged, nothing logged) for
+    // one it does not.
+    bool SetTag(std::string_view t);
 
     // --- Engine access (raise MissingReference once destroyed)
     Ref<Transform> transform() const;
@@ -73,7 +111,8 @@ class GameObject final : public Object {
     void BroadcastMessage(std::string_view method, const Value& arg = {},
                           SendMessageOptions options = SendMessageOptions::RequireReceiver);
 
-    // --- Lookup among active objects
+    // --- Lookup among active objects. A tag the project does not define finds nothing (warned
+    // once per name).
     static Ref<GameObject> Find(std::string_view nameOrPath);
     static Ref<GameObject> FindWithTag(std::string_view tag);
     static Ref<GameObject> FindGameObjectWithTag(std::string_view tag) { return FindWithTag(tag); }

@@ -1,6 +1,6 @@
 #pragma once
-// The root of every engine object (game objects and components): an identity, a reference count
-// held by Ref handles, and the destroyed flag those handles test.
+// The root of every engine object (game objects and components): an identity, the list of Ref
+// handles that hold it, and the destroyed flag those handles test.
 
 #include <cstdint>
 
@@ -9,11 +9,14 @@
 namespace engine::detail {
 class World;
 struct ObjectAccess;
+struct HandleAccess;
 }  // namespace engine::detail
+
+class RefBase;
 
 class Object {
   public:
-    virtual ~Object() = default;
+    virtual ~Object();
 
     int  GetInstanceID() const { return id_; }
     bool IsDestroyed() const { return destroyed_; }
@@ -27,11 +30,14 @@ class Object {
   private:
     template <class T>
     friend class Ref;
+    friend class RefBase;
     friend class engine::detail::World;
     friend struct engine::detail::ObjectAccess;
+    friend struct engine::detail::HandleAccess;
 
-    mutable std::uint32_t refs_      = 0;
-    int                   id_        = 0;
-    bool                  destroyed_ = false;
-    float                 destroyAt_ = -1;  // game time of a pending destruction, -1 when none
+    mutable RefBase* handles_   = nullptr;  // freed when the last one lets go
+    int              id_        = 0;
+    bool             destroyed_ = false;
+    float            destroyAt_ = -1;  // game time of a pending destruction, -1 when none
+    std::int32_t     deadIndex_ = -1;  // slot among the destroyed objects not yet freed
 };

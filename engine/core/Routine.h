@@ -2,11 +2,12 @@
 // Routines: timed sequences written as C++20 coroutines. A routine belongs to a behaviour, runs
 // synchronously to its first wait when started, and ends when it returns, when its object is
 // destroyed or deactivated, or when it is stopped. Waits:
-//   co_await NextFrame{};                 resumes next frame, after Update
+//   co_await NextFrame{};                 resumes in the next frame, after Update
 //   co_await WaitForFixedUpdate{};        resumes in the next fixed step, after FixedUpdate
 //   co_await WaitForEndOfFrame{};         resumes at the end of this frame
 //   co_await WaitForSeconds{s};           s of game time (stops while the time scale is 0)
 //   co_await WaitForSecondsRealtime{s};   s of unscaled time
+//   (A frame or time wait never resumes in the frame that began it: 0 s means the next frame.)
 //   co_await WaitUntil{pred}; WaitWhile{pred};  polled once a frame, after Update
 //   co_await OtherRoutine();              nested: resumes when the other routine returns
 //   co_await op;                          any object with IsDone(), polled once a frame

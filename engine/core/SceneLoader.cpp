@@ -203,10 +203,12 @@ void Loader::ApplyObjectHeader(GameObject& go, const json& j, const std::string&
             Error(where, "\"name\" must be text");
     }
     if (j.contains("tag")) {
-        if (j["tag"].is_string())
-            go.tag = j["tag"].get<std::string>();
-        else
+        if (!j["tag"].is_string())
             Error(where, "\"tag\" must be text");
+        else if (!go.SetTag(j["tag"].get<std::string>()))
+            Error(where, "the tag '" + j["tag"].get<std::string>() +
+                             "' is not defined in the project's tags; the object keeps the tag '" +
+                             go.tag.str() + "'");
     }
     if (j.contains("layer")) {
         if (IsIntIn(j["layer"], 0, 31))

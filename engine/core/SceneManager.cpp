@@ -133,19 +133,28 @@ void World::ApplyPendingScene() {
                  : static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
     TimeAccess::State().levelLoadTime = static_cast<float>(gameTime);
     SceneManager::activeSceneChanged().Raise(oldName, active);
-    // Every object of the scene wakes, in document order, before any of them starts.
-    std::vector<Ref<GameObject>> roots = active.roots_;
-    for (auto& r : roots)
-        if (r && r->activeSelf() && !r->activeInHierarchy()) Activate(*r);
+    // Every object the document marks active is active in the hierarchy before the first Awake;
+    // then all wake, in document order, before any of them starts.
+    std::vector<Ref<GameObject>> hold = active.roots_;
+    std::vector<GameObject*>     roots;
+    roots.reserve(hold.size());
+    for (auto& r : hold) roots.push_back(r.get());
+    ActivateAll(roots);
     SceneManager::sceneLoaded().Raise(active);
+    hold.clear();
+    // The old scene's objects that only each other still hold go now.
+    CollectDead();
 }
 
 void World::Reset() {
     scheduler.Clear();
     for (Scene* s : {&active, &persistent}) {
-        std::vector<Ref<GameObject>> roots = s->roots_;
-        for (auto& r : roots) DestroyNow(*r);
-        s->roots_.clear();
+        std::vector<Ref<GameObject>> roots;
+        roots.swap(s->roots_);
+        for (auto& r : roots) {
+            ObjectAccess::SetScene(*r, nullptr);  // already out of the root list
+            DestroyNow(*r);
+        }
     }
     for (auto& [name, tmpl] : prefabs) DestroyNow(*tmpl);
     prefabs.clear();
@@ -162,6 +171,7 @@ void World::Reset() {
     quitRequested                       = false;
     TimeAccess::Reset();
     MainThread::Clear();
+    CollectDead();
 }
 
 }  // namespace engine::detail

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -137,7 +138,7 @@ void Scheduler::Clear() {
 
 void Scheduler::WaitFrame(RoutineState* s) {
     s->wait = WaitKind::Frame;
-    frame_.push_back({s, s->token});
+    frame_.push_back({s, s->token, Time::frameCount()});
 }
 void Scheduler::WaitFixed(RoutineState* s) {
     s->wait = WaitKind::Fixed;
@@ -153,7 +154,8 @@ void Scheduler::WaitTime(RoutineState* s, float seconds) {
         return;
     }
     s->wait = WaitKind::Time;
-    time_.push({World::Get().gameTime + (seconds > 0 ? seconds : 0), seq_++, s, s->token});
+    time_.push({World::Get().gameTime + (seconds > 0 ? seconds : 0), seq_++, s, s->token,
+                Time::frameCount()});
 }
 void Scheduler::WaitRealtime(RoutineState* s, float seconds) {
     if (!(seconds < INFINITY)) {
@@ -161,7 +163,8 @@ void Scheduler::WaitRealtime(RoutineState* s, float seconds) {
         return;
     }
     s->wait = WaitKind::Realtime;
-    realtime_.push({World::Get().unscaledTime + (seconds > 0 ? seconds : 0), seq_++, s, s->token});
+    realtime_.push({World::Get().unscaledTime + (seconds > 0 ? seconds : 0), seq_++, s, s->token,
+                    Time::frameCount()});
 }
 void Scheduler::WaitPredicate(RoutineState* s, std::function<bool()> pred, bool whileTrue) {
     s->wait           = WaitKind::Predicate;
@@ -190,21 +193,24 @@ void Scheduler::ResumeEndOfFrame() {
 
 void Scheduler::ResumeTimeAndFrame() {
     // Take every batch first, so what a resumed routine waits for next goes to a later pass.
+    // Waits registered in this frame (by Start, a fixed step, Update or a routine resumed
+    // earlier in the frame) stay for the next one, even when already due.
+    const int          frame = Time::frameCount();
     std::vector<Entry> frames;
     frames.swap(frame_);
     std::vector<Entry> preds;
     preds.swap(predicates_);
     due_.clear();
-    const double now = World::Get().gameTime;
-    while (!time_.empty() && time_.top().due <= now) {
-        due_.push_back(time_.top());
-        time_.pop();
-    }
-    const double realNow = World::Get().unscaledTime;
-    while (!realtime_.empty() && realtime_.top().due <= realNow) {
-        due_.push_back(realtime_.top());
-        realtime_.pop();
-    }
+    auto takeDue = [&](TimeHeap& heap, double now) {
+        deferred_.clear();
+        while (!heap.empty() && heap.top().due <= now) {
+            (heap.top().frame == frame ? deferred_ : due_).push_back(heap.top());
+            heap.pop();
+        }
+        for (const TimedEntry& e : deferred_) heap.push(e);
+    };
+    takeDue(time_, World::Get().gameTime);
+    takeDue(realtime_, World::Get().unscaledTime);
     std::vector<TimedEntry> timed;
     timed.swap(due_);
     for (const TimedEntry& e : timed)
@@ -212,8 +218,13 @@ void Scheduler::ResumeTimeAndFrame() {
     timed.clear();
     if (due_.capacity() < timed.capacity()) due_.swap(timed);
 
-    for (const Entry& e : frames)
-        if (Current(e)) Resume(e.state);
+    for (const Entry& e : frames) {
+        if (!Current(e)) continue;
+        if (e.frame == frame)
+            frame_.push_back(e);
+        else
+            Resume(e.state);
+    }
     frames.clear();
     if (frame_.capacity() < frames.capacity() && frame_.empty()) frame_.swap(frames);
 

@@ -74,15 +74,19 @@ class Scheduler {
     static Scheduler& Current();
 
   private:
+    // `frame` is the frame count when the wait began: a frame or time wait never resumes in the
+    // frame that registered it.
     struct Entry {
         RoutineState* state;
         std::uint32_t token;
+        int           frame = 0;
     };
     struct TimedEntry {
         double        due;
         std::uint64_t seq;
         RoutineState* state;
         std::uint32_t token;
+        int           frame;
         bool          operator>(const TimedEntry& o) const {
                      return due != o.due ? due > o.due : seq > o.seq;
         }
@@ -103,7 +107,7 @@ class Scheduler {
     std::vector<Entry>                           frame_, fixed_, endOfFrame_, predicates_;
     std::vector<Entry>                           scratch_;
     TimeHeap                                     time_, realtime_;
-    std::vector<TimedEntry>                      due_;
+    std::vector<TimedEntry>                      due_, deferred_;
     std::uint64_t                                seq_  = 0;
     size_t                                       live_ = 0;
 };

@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -93,7 +94,9 @@ struct TypeInfo {
     bool                        hasOnGUI         = false;
     unsigned                    pointerCallbacks = 0;  // PointerCallback bits it overrides
     int                         executionOrder   = 0;
-    bool                        registered = false;  // has a factory and a name in the registry
+    bool                        registered = false;    // has a factory and a name in the registry
+    const std::type_info*       cppType    = nullptr;  // the C++ type and its size in bytes
+    std::size_t                 size       = 0;
     std::function<Component*()> create;
     std::function<Component*(const Component&)> clone;  // copy of every field
     std::vector<FieldInfo>                      fields;
@@ -337,7 +340,9 @@ template <class T>
 TypeInfo& MutableTypeOf() {
     static TypeInfo info = [] {
         TypeInfo t;
-        t.name = T::StaticTypeName();
+        t.name    = T::StaticTypeName();
+        t.cppType = &typeid(T);
+        t.size    = sizeof(T);
         if constexpr (!std::is_same_v<T, Component> && !std::is_same_v<T, Behaviour>) {
             static_assert(std::is_same_v<typename T::ThisType, T>,
                           "declare the component with COMPONENT(Type, Base) in its class body");

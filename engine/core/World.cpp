@@ -1,6 +1,8 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
@@ -61,11 +63,18 @@ void World::Wake(GameObject& go) {
 }
 
 void World::Activate(GameObject& root) {
-    std::vector<Ref<GameObject>> tree;
-    CollectActiveTree(root, tree);
-    // Mark the whole tree first: callbacks of a parent see its children active.
-    for (auto& g : tree) g->activeInHierarchy_ = true;
-    for (auto& g : tree) {
+    GameObject* one = &root;
+    ActivateAll(std::span<GameObject* const>(&one, 1));
+}
+
+void World::ActivateAll(std::span<GameObject* const> roots) {
+    std::vector<Ref<GameObject>> trees;
+    for (GameObject* r : roots)
+        if (!r->IsDestroyed() && r->activeSelf_ && !r->activeInHierarchy_)
+            CollectActiveTree(*r, trees);
+    // Mark every tree first: an Awake or OnEnable sees all of them active, wherever they stand.
+    for (auto& g : trees) g->activeInHierarchy_ = true;
+    for (auto& g : trees) {
         if (g->IsDestroyed() || !g->activeInHierarchy_) continue;
         Wake(*g);
     }
@@ -169,14 +178,25 @@ void World::CompactLists() {
 }
 
 void World::RunStartPass() {
-    // Components woken by a Start start in this same pass.
-    for (size_t i = 0; i < startQueue_.size(); ++i) {
-        Ref<Behaviour> b = startQueue_[i];
-        b->startQueued_  = false;
-        if (!b || !b->live_ || b->started_) continue;
-        b->started_ = true;
-        Guarded(*b, "Start", [&] { b->Start(); });
-        if (b && b->live_) AddToLists(*b);
+    // In execution order, enrolment order within one order. Components woken by a Start start in
+    // this same pass, after the batch that woke them.
+    auto earlier = [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
+        return a.get()->Type().executionOrder < b.get()->Type().executionOrder;
+    };
+    for (size_t begin = 0; begin < startQueue_.size();) {
+        const size_t end   = startQueue_.size();
+        const auto   first = startQueue_.begin() + static_cast<std::ptrdiff_t>(begin);
+        const auto   last  = startQueue_.begin() + static_cast<std::ptrdiff_t>(end);
+        if (!std::is_sorted(first, last, earlier)) std::stable_sort(first, last, earlier);
+        for (size_t i = begin; i < end; ++i) {
+            Ref<Behaviour> b = startQueue_[i];
+            b->startQueued_  = false;
+            if (!b || !b->live_ || b->started_) continue;
+            b->started_ = true;
+            Guarded(*b, "Start", [&] { b->Start(); });
+            if (b && b->live_) AddToLists(*b);
+        }
+        begin = end;
     }
     startQueue_.clear();
 }
@@ -268,17 +288,6 @@ void World::DestroyNow(Object& object) {
     }
 }
 
-// A destroyed component lets go of its registered references to destroyed objects, so that
-// objects that referred to each other are freed once the game holds neither.
-void ReleaseDeadRefs(Component& c) {
-    auto dead = [](const FieldInfo& f, void* p) {
-        Object* o = f.readRef(p);
-        if (o && o->IsDestroyed()) f.assignRef(p, nullptr);
-    };
-    for (const TypeInfo* t = &c.Type(); t; t = t->base)
-        for (const FieldInfo& f : t->fields) ForEachRef(f, f.address(c), dead);
-}
-
 void World::DestroyComponent(Component& c) {
     Ref<Component> hold(&c);
     GameObject*    go = c.gameObject_;
@@ -293,7 +302,6 @@ void World::DestroyComponent(Component& c) {
     if (c.awoken_) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
     ObjectAccess::MarkDestroyed(c);
     c.gameObject_ = nullptr;
-    ReleaseDeadRefs(c);
     if (go) std::erase_if(go->components_, [&](const Ref<Component>& r) { return r.get() == &c; });
 }
 
@@ -316,7 +324,8 @@ void World::DestroyTree(GameObject& root) {
         }
     }
     // Detach the root, then mark and unlink everything: the engine keeps no handle to a destroyed
-    // object, so what the game still holds lives on alone and goes when its last handle does.
+    // object, so what the game still holds lives on alone and goes when its last handle does, or
+    // when the collector finds that only other destroyed objects hold it.
     if (root.transform_->parent_) {
         root.transform_->Unlink();
     } else {
@@ -330,7 +339,6 @@ void World::DestroyTree(GameObject& root) {
         for (auto& c : g->components_) {
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) scheduler.StopAll(*b);
             c->gameObject_ = nullptr;
-            ReleaseDeadRefs(*c);
         }
         g->transform_->parent_ = nullptr;
         g->transform_->children_.clear();
@@ -341,6 +349,117 @@ void World::DestroyTree(GameObject& root) {
         ObjectAccess::MarkDestroyed(*g);
         g->self_ = nullptr;
     }
+}
+
+// --- Collection of destroyed objects --------------------------------------------------------
+
+void World::MarkDestroyed(Object& o) {
+    if (o.destroyed_) return;
+    o.destroyed_ = true;
+    o.deadIndex_ = static_cast<std::int32_t>(dead_.size());
+    dead_.push_back(&o);
+}
+
+void World::ForgetDead(Object& o) {
+    const auto i         = static_cast<size_t>(o.deadIndex_);
+    dead_[i]             = dead_.back();
+    dead_[i]->deadIndex_ = static_cast<std::int32_t>(i);
+    dead_.pop_back();
+    o.deadIndex_ = -1;
+}
+
+void World::CollectDead() {
+    // The engine's own holds on destroyed objects go first.
+    std::erase_if(invocations_, [](const Invocation& i) { return !i.target; });
+    std::erase_if(startQueue_, [](const Ref<Behaviour>& b) { return !b; });
+    std::erase_if(destroyQueue_,
+                  [](const DestroyRequest& r) { return r.object.get()->destroyed_; });
+    const size_t n = dead_.size();
+    collectAt_     = std::max<size_t>(256, 2 * n);
+    if (n == 0) return;
+
+    // Where each destroyed object's handles can lie: its allocation, sorted by address, and the
+    // elements of its registered lists of references.
+    struct Span {
+        const char* begin;
+        const char* end;
+        uint32_t    owner;
+    };
+    std::vector<Span> spans;
+    spans.reserve(n);
+    std::unordered_map<const void*, uint32_t> listSlots;
+    // The bytes of an object's own allocation; none when its extent is not known for sure.
+    auto extent = [](const Object& o) -> std::pair<const char*, size_t> {
+        const auto* start = static_cast<const char*>(dynamic_cast<const void*>(&o));
+        if (dynamic_cast<const GameObject*>(&o)) return {start, sizeof(GameObject)};
+        const auto* c = dynamic_cast<const Component*>(&o);
+        if (c && c->type_ && c->type_->cppType && typeid(o) == *c->type_->cppType)
+            return {start, c->type_->size};
+        return {start, 0};
+    };
+    for (uint32_t i = 0; i < n; ++i) {
+        auto [start, size] = extent(*dead_[i]);
+        if (size) spans.push_back({start, start + size, i});
+        auto* c = dynamic_cast<Component*>(dead_[i]);
+        if (!c || !c->type_) continue;
+        for (const TypeInfo* t = c->type_; t; t = t->base) {
+            for (const FieldInfo& f : t->fields) {
+                if (f.kind != FieldKind::List) continue;  // the others lie in the object itself
+                ForEachRef(f, f.address(*c),
+                           [&](const FieldInfo&, void* slot) { listSlots.emplace(slot, i); });
+            }
+        }
+    }
+    std::sort(spans.begin(), spans.end(),
+              [](const Span& a, const Span& b) { return a.begin < b.begin; });
+    auto holder = [&](const void* at) -> int64_t {
+        const char* p  = static_cast<const char*>(at);
+        auto        it = std::upper_bound(spans.begin(), spans.end(), p,
+                                          [](const char* q, const Span& s) { return q < s.begin; });
+        if (it != spans.begin() && p < std::prev(it)->end) return std::prev(it)->owner;
+        if (auto slot = listSlots.find(at); slot != listSlots.end()) return slot->second;
+        return -1;
+    };
+
+    // Handles held outside the destroyed objects make roots; the rest are edges between them.
+    std::vector<char>                          reached(n, 0);
+    std::vector<uint32_t>                      work;
+    std::vector<std::pair<uint32_t, uint32_t>> edges;  // (holder, held)
+    for (uint32_t i = 0; i < n; ++i) {
+        for (const RefBase* h = HandleAccess::First(*dead_[i]); h; h = HandleAccess::Next(*h)) {
+            const int64_t owner = holder(h);
+            if (owner >= 0) {
+                edges.emplace_back(static_cast<uint32_t>(owner), i);
+            } else if (!reached[i]) {
+                reached[i] = 1;
+                work.push_back(i);
+            }
+        }
+    }
+    std::sort(edges.begin(), edges.end());
+    while (!work.empty()) {
+        const uint32_t from = work.back();
+        work.pop_back();
+        auto it = std::lower_bound(edges.begin(), edges.end(), std::make_pair(from, uint32_t{0}));
+        for (; it != edges.end() && it->first == from; ++it) {
+            if (reached[it->second]) continue;
+            reached[it->second] = 1;
+            work.push_back(it->second);
+        }
+    }
+
+    // What nothing reaches is held only by itself: empty those handles, then free it all.
+    std::vector<Object*> garbage;
+    for (uint32_t i = 0; i < n; ++i)
+        if (!reached[i]) garbage.push_back(dead_[i]);
+    if (garbage.empty()) return;
+    for (Object* o : garbage) HandleAccess::Drop(*o);
+    for (Object* o : garbage) delete o;
+    collectAt_ = std::max<size_t>(256, 2 * dead_.size());
+}
+
+void World::CollectWhenCrowded() {
+    if (dead_.size() >= collectAt_) CollectDead();
 }
 
 // --- Scene membership ----------------------------------------------------------------------

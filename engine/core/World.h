@@ -3,6 +3,7 @@
 // deferred destruction, invocations and the routine scheduler. Game code never includes this.
 
 #include <map>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -60,7 +61,9 @@ class World {
     bool   quitRequested = false;
 
     // --- Lifecycle
-    void Activate(GameObject& root);    // root became active in hierarchy
+    void Activate(GameObject& root);  // root became active in hierarchy
+    // Roots (in order) that became active together: all are marked before the first Awake.
+    void ActivateAll(std::span<GameObject* const> roots);
     void Deactivate(GameObject& root);  // root became inactive in hierarchy
     void OnComponentAdded(GameObject& go, Component& c);
     void SetBehaviourEnabled(Behaviour& b, bool on);
@@ -86,6 +89,18 @@ class World {
     void ApplyPendingScene();
     void Reset();
 
+    // --- Destroyed objects not yet freed: handles still hold them.
+    void MarkDestroyed(Object& o);
+    void ForgetDead(Object& o);  // from ~Object
+    // Frees every destroyed object that neither a live object nor a handle held outside the
+    // destroyed objects can reach, directly or through other destroyed objects. A handle belongs
+    // to the destroyed object whose allocation (or registered list field) holds it; any other
+    // handle (a static, a local, a live object's member, an unregistered container) keeps what it
+    // reaches. Runs at each scene load and when many destroyed objects have piled up.
+    void   CollectDead();
+    void   CollectWhenCrowded();  // at the end of a frame
+    size_t DeadCount() const { return dead_.size(); }
+
     Scheduler scheduler;
     int       nextInstanceId = 1;
 
@@ -103,6 +118,8 @@ class World {
     std::vector<DestroyRequest> destroyQueue_;
     std::vector<Invocation>     invocations_;
     std::uint64_t               invokeSeq_ = 0;
+    std::vector<Object*>        dead_;             // destroyed, still held; index in deadIndex_
+    size_t                      collectAt_ = 256;  // dead count that triggers a collection
 };
 
 // Calls f, catching and logging any exception with the component and callback names.
@@ -122,8 +139,23 @@ inline std::vector<Ref<GameObject>>& SceneRoots(Scene& s) {
     return s.roots_;
 }
 
+// The collector's view of handles: which handles hold an object, and letting them all go at once.
+struct HandleAccess {
+    static const RefBase* First(const Object& o) { return o.handles_; }
+    static const RefBase* Next(const RefBase& h) { return h.next_; }
+    // Empties every handle of `o` without freeing it (they all lie in objects about to be freed).
+    static void Drop(Object& o) {
+        for (RefBase* h = o.handles_; h;) {
+            RefBase* next = h->next_;
+            h->obj_       = nullptr;
+            h             = next;
+        }
+        o.handles_ = nullptr;
+    }
+};
+
 struct ObjectAccess {
-    static void       MarkDestroyed(Object& o) { o.destroyed_ = true; }
+    static void       MarkDestroyed(Object& o) { World::Get().MarkDestroyed(o); }
     static float&     DestroyAt(Object& o) { return o.destroyAt_; }
     static void       SetActiveSelf(GameObject& go, bool on) { go.activeSelf_ = on; }
     static void       SetEnabledFlag(Behaviour& b, bool on) { b.enabled_ = on; }

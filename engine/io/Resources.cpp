@@ -19,6 +19,7 @@ struct ResourceState {
     std::map<std::string, std::string, std::less<>> texts;
     int                                             unloadCount  = 0;
     int                                             collectCount = 0;
+    std::uint64_t                                   generation   = 1;
 };
 
 ResourceState& State() {
@@ -113,6 +114,7 @@ std::optional<std::string> Read(std::string_view name, const fs::path& file) {
 void Resources::SetRoot(fs::path root) {
     ResourceState& s = State();
     s.texts.clear();
+    ++s.generation;
     s.rootResolved = !root.empty();
     if (s.rootResolved) {
         std::error_code ec;
@@ -184,6 +186,12 @@ std::vector<std::string> Resources::List(std::string_view folder) {
 
 void Resources::ClearCache() {
     State().texts.clear();
+    ++State().generation;
+}
+
+std::uint64_t Resources::Generation() {
+    Root();  // resolving the default root counts as setting it
+    return State().generation;
 }
 
 void Resources::UnloadUnusedAssets() {

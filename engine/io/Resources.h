@@ -31,6 +31,9 @@ class Resources {
     // each once. The empty folder is the root itself.
     static std::vector<std::string> List(std::string_view folder);
     static void                     ClearCache();
+    // Changes whenever the root is set or the cache is dropped, so a reader that keeps what it
+    // parsed from a resource knows when to read it again.
+    static std::uint64_t Generation();
 
     // The platform's request to release unused assets: only counted, as nothing is held.
     static void UnloadUnusedAssets();

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/LiveList.h"
 #include "engine/core/Ref.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/Navigation.h"
@@ -123,7 +124,7 @@ class NavWorld {
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
     NavMeshBuildSettings                          settings_;
     std::uint64_t                                 version_ = 0;
-    std::vector<Ref<NavMeshAgent>>                agents_;
+    detail::LiveList<NavMeshAgent>                agents_;
 };
 
 }  // namespace engine::nav

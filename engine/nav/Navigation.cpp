@@ -75,7 +75,7 @@ void NavWorld::Install(std::shared_ptr<const BakedMesh> baked, const NavMeshBuil
     stats.polygons  = baked->polygons;
     stats.triangles = baked->triangles;
     ++version_;
-    std::vector<Ref<NavMeshAgent>> agents = agents_;
+    std::vector<Ref<NavMeshAgent>> agents = agents_.Items();
     for (Ref<NavMeshAgent>& a : agents)
         if (a)
             detail::Guarded(*a, "NavMeshAgent.Place",
@@ -96,7 +96,7 @@ void NavWorld::Reset() {
     Clear();
     cache.clear();
     stats = NavMeshStats{};
-    agents_.clear();
+    agents_.Clear();
 }
 
 dtPolyRef NavWorld::NearestOnMesh(Vector3 pos, const dtQueryFilter& filter, float* out) const {
@@ -166,19 +166,16 @@ void NavWorld::StraightPath(const float* startPos, const PolyPath& path,
 }
 
 void NavWorld::Register(NavMeshAgent& agent) {
-    for (const Ref<NavMeshAgent>& a : agents_)
-        if (a.get() == &agent) return;
-    agents_.emplace_back(&agent);
+    agents_.Add(&agent);
 }
 
 void NavWorld::Unregister(NavMeshAgent& agent) {
-    std::erase_if(agents_, [&](const Ref<NavMeshAgent>& a) { return a.get() == &agent; });
+    agents_.Remove(&agent);
 }
 
 void NavWorld::StepAgents(float dt) {
-    std::erase_if(agents_, [](const Ref<NavMeshAgent>& a) { return !a; });
-    if (agents_.empty()) return;
-    std::vector<Ref<NavMeshAgent>> agents = agents_;  // an agent may switch others off
+    if (agents_.Items().empty()) return;
+    std::vector<Ref<NavMeshAgent>> agents = agents_.Items();  // an agent may switch others off
     for (Ref<NavMeshAgent>& a : agents)
         if (a && a->IsActiveAndEnabled())
             detail::Guarded(*a, "NavMeshAgent.Step", [&] { a->Step(dt); });

@@ -46,6 +46,43 @@ bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, 
     return true;
 }
 
+// Bullet's world finds a body to remove by searching its list of moving bodies, which makes
+// tearing down a scene of many bodies quadratic. This one keeps each body's place in that list
+// (in the body's third user index) and removes it in constant time; a body whose place is not
+// known (or has moved) falls back to the search.
+class IndexedDynamicsWorld final : public btDiscreteDynamicsWorld {
+  public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void addRigidBody(btRigidBody* body) override {
+        btDiscreteDynamicsWorld::addRigidBody(body);
+        NotePlace(body);
+    }
+    void addRigidBody(btRigidBody* body, int group, int mask) override {
+        btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+        NotePlace(body);
+    }
+    void removeRigidBody(btRigidBody* body) override {
+        auto&     moving = m_nonStaticRigidBodies;
+        const int i      = body->getUserIndex3();
+        if (i < 0 || i >= moving.size() || moving[i] != body) {
+            btDiscreteDynamicsWorld::removeRigidBody(body);
+            return;
+        }
+        moving[i] = moving[moving.size() - 1];
+        moving[i]->setUserIndex3(i);
+        moving.pop_back();
+        body->setUserIndex3(-1);
+        btCollisionWorld::removeCollisionObject(body);
+    }
+
+  private:
+    void NotePlace(btRigidBody* body) {
+        const int n = m_nonStaticRigidBodies.size();
+        body->setUserIndex3(n > 0 && m_nonStaticRigidBodies[n - 1] == body ? n - 1 : -1);
+    }
+};
+
 }  // namespace
 
 // --- Lifetime ------------------------------------------------------------------------------
@@ -73,8 +110,8 @@ PhysicsWorld::PhysicsWorld() {
     dispatcher_   = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_   = std::make_unique<btDbvtBroadphase>();
     solver_       = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_        = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                       solver_.get(), config_.get());
+    world_        = std::make_unique<IndexedDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                    solver_.get(), config_.get());
     auto filter   = std::make_unique<PairFilter>();
     filter->world = this;
     filter_       = std::move(filter);
@@ -87,6 +124,7 @@ PhysicsWorld::PhysicsWorld() {
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    CompactBodies();
     for (auto& b : bodies_) {
         if (b->inWorld) world_->removeRigidBody(b->body.get());
         b->rb->slot_.body = nullptr;
@@ -185,6 +223,7 @@ bool PhysicsWorld::Ignored(int idA, int idB) const {
 
 void PhysicsWorld::RefilterAll() {
     FlushDirty();
+    CompactBodies();
     for (auto& b : bodies_) {
         b->collideUnion = 0;
         for (int l = 0; l < 32; ++l)
@@ -211,6 +250,7 @@ void PhysicsWorld::Sync() {
         if (!proxies_[i]->member) SyncProxyPose(*proxies_[i]);
     }
     FlushDirty();
+    CompactBodies();
     for (auto& b : bodies_) SyncBody(*b);
     FlushDirty();
     --deferExits_;

@@ -16,6 +16,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/LiveList.h"
 #include "engine/math/Math.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
@@ -117,6 +118,7 @@ struct Proxy {
     bool          member    = false;    // a child of the body's compound, else an object of its own
     bool          character = false;    // a CharacterController: its own capsule, unscaled
     bool          inWorld   = false;    // own object added to the Bullet world
+    int           pairCount = 0;        // live contact pairs it is a side of
 
     std::unique_ptr<btCollisionObject>          object;  // own object
     std::unique_ptr<btCollisionShape>           shape;
@@ -145,6 +147,7 @@ struct Body {
     Rigidbody*     rb = nullptr;
     GameObject*    go = nullptr;
     Ref<Rigidbody> hold;
+    size_t         slot = 0;  // index in the world's list of bodies
 
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody>     body;
@@ -301,6 +304,7 @@ class PhysicsWorld {
     void         DeliverTo(GameObject& go, const Ref<Collider>& other, const Collision* collision,
                            int phase);
     void         StepWheels(float dt);
+    void         CompactBodies();
 
     std::unique_ptr<btDefaultCollisionConfiguration>     config_;
     std::unique_ptr<btCollisionDispatcher>               dispatcher_;
@@ -310,16 +314,17 @@ class PhysicsWorld {
     std::unique_ptr<btDiscreteDynamicsWorld>             world_;
 
     std::vector<std::unique_ptr<Proxy>> proxies_;  // slot order
-    std::vector<std::unique_ptr<Body>>  bodies_;
+    std::vector<std::unique_ptr<Body>>  bodies_;   // with holes until CompactBodies
+    bool                                bodyHoles_ = false;
     std::vector<Body*>                  dirtyBodies_;
     std::vector<Proxy*>                 recheck_;
 
-    std::vector<ContactPair>                  pairs_;
-    std::unordered_map<std::uint64_t, size_t> pairIndex_;
-    std::vector<ContactPair>                  pendingExits_;  // sides left the world
-    int                                       deferExits_ = 0;
-    std::vector<std::pair<int, Body*>>        order_;
-    std::vector<WheelCollider*>               wheels_;
+    std::vector<ContactPair>                        pairs_;
+    std::unordered_map<std::uint64_t, size_t>       pairIndex_;
+    std::vector<ContactPair>                        pendingExits_;  // sides left the world
+    int                                             deferExits_ = 0;
+    std::vector<std::pair<int, Body*>>              order_;
+    detail::LiveList<WheelCollider, WheelCollider*> wheels_;
     struct WheelContact {
         WheelCollider* wheel = nullptr;
         Body*          body  = nullptr;

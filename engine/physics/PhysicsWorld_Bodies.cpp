@@ -21,6 +21,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     bd.go         = &rb.Owner();
     bd.hold       = Ref<Rigidbody>(&rb);
     rb.slot_.body = &bd;
+    bd.slot       = bodies_.size();
     bodies_.push_back(std::move(b));
     dirtyBodies_.push_back(&bd);
     // Adopt the colliders below that now have this body as their nearest.
@@ -53,14 +54,9 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     if (b->inWorld) WakeAround(*b->body);
     RemoveBodyFromWorld(*b);
     std::erase(dirtyBodies_, b);
-    std::unique_ptr<Body> hold;
-    for (auto& e : bodies_) {
-        if (e.get() == b) {
-            hold = std::move(e);
-            break;
-        }
-    }
-    std::erase(bodies_, nullptr);
+    // A hole, closed before the next walk over the bodies: no search per body.
+    std::unique_ptr<Body> hold = std::move(bodies_[b->slot]);
+    bodyHoles_                 = true;
     for (Proxy* p : moved) Attach(*p, FindOwner(*p->collider));
     FlushDirty();
     --deferExits_;
@@ -236,7 +232,15 @@ void PhysicsWorld::ApplyBodySettings(Body& b) {
     }
 }
 
+void PhysicsWorld::CompactBodies() {
+    if (!bodyHoles_) return;
+    bodyHoles_ = false;
+    std::erase(bodies_, nullptr);
+    for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->slot = i;
+}
+
 void PhysicsWorld::SetGravity(Vector3 g) {
+    CompactBodies();
     gravity = g;
     world_->setGravity(ToBt(g));
     for (auto& b : bodies_) {
@@ -287,6 +291,7 @@ void PhysicsWorld::SyncBody(Body& b) {
 void PhysicsWorld::Step(float dt) {
     if (!(dt > 0)) return;
     FlushDirty();
+    CompactBodies();
     StepWheels(dt);
     for (auto& bp : bodies_) {
         Body&        b  = *bp;

@@ -60,6 +60,8 @@ ContactPair& PhysicsWorld::Touch(Proxy& p0, Proxy& p1, bool trigger) {
     pair.trigger = trigger;
     pair.touched = true;
     pair.entered = true;
+    ++a.pairCount;
+    ++b.pairCount;
     pairIndex_.emplace(key, pairs_.size());
     pairs_.push_back(std::move(pair));
     return pairs_.back();
@@ -119,9 +121,13 @@ void PhysicsWorld::DeliverContacts() {
 }
 
 void PhysicsWorld::EndPairsOf(Proxy& p) {
-    for (auto& pr : pairs_) {
+    // Most colliders that leave touch nothing: no walk over the pairs for them.
+    for (size_t i = 0; i < pairs_.size() && p.pairCount > 0; ++i) {
+        ContactPair& pr = pairs_[i];
         if (pr.dead || (pr.pa != &p && pr.pb != &p)) continue;
-        pr.dead          = true;
+        pr.dead = true;
+        --pr.pa->pairCount;
+        --pr.pb->pairCount;
         ContactPair exit = pr;
         exit.pa = exit.pb = nullptr;
         exit.points.clear();
@@ -130,8 +136,13 @@ void PhysicsWorld::EndPairsOf(Proxy& p) {
 }
 
 void PhysicsWorld::CompactPairs(bool dropUntouched) {
-    std::erase_if(pairs_,
-                  [&](const ContactPair& pr) { return pr.dead || (dropUntouched && !pr.touched); });
+    std::erase_if(pairs_, [&](const ContactPair& pr) {
+        if (pr.dead) return true;
+        if (!dropUntouched || pr.touched) return false;
+        --pr.pa->pairCount;
+        --pr.pb->pairCount;
+        return true;
+    });
     pairIndex_.clear();
     for (size_t i = 0; i < pairs_.size(); ++i) pairIndex_.emplace(pairs_[i].key, i);
 }

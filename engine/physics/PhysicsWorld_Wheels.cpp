@@ -10,13 +10,13 @@
 namespace engine::physics {
 
 void PhysicsWorld::AddWheel(WheelCollider& w) {
-    if (std::find(wheels_.begin(), wheels_.end(), &w) == wheels_.end()) wheels_.push_back(&w);
+    wheels_.Add(&w);
     w.stepped_  = false;
     w.grounded_ = false;
 }
 
 void PhysicsWorld::RemoveWheel(WheelCollider& w) {
-    std::erase(wheels_, &w);
+    wheels_.Remove(&w);
     w.grounded_ = false;
 }
 
@@ -35,10 +35,11 @@ void SpinFree(WheelCollider& w, float& omega, float radius, float dt, float moto
 }  // namespace
 
 void PhysicsWorld::StepWheels(float dt) {
-    if (wheels_.empty()) return;
+    if (wheels_.Items().empty()) return;
     wheelContacts_.clear();
     // Suspension rays first: each body's mass is shared by its grounded wheels.
-    for (WheelCollider* w : wheels_) {
+    for (WheelCollider* w : wheels_.Items()) {
+        if (!w) continue;  // removed meanwhile
         Body*         b      = FindOwner(*w);
         Transform&    wt     = w->Owner().GetTransform();
         const float   travel = std::max(0.0f, w->suspensionDistance);

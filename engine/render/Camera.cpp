@@ -47,7 +47,7 @@ float SafeDepth(float z) {
 }  // namespace
 
 Ref<Camera> Camera::main() {
-    const std::vector<Ref<Camera>>& live  = RenderRegistry::Cameras().Live();
+    const std::vector<Ref<Camera>>& live  = RenderRegistry::Cameras().Items();
     const Ref<Camera>*              first = nullptr;
     int                             count = 0;
     for (const Ref<Camera>& c : live) {
@@ -63,11 +63,11 @@ Ref<Camera> Camera::main() {
 }
 
 std::vector<Ref<Camera>> Camera::allCameras() {
-    return InSceneOrder(RenderRegistry::Cameras().Live());
+    return InSceneOrder(RenderRegistry::Cameras().Items());
 }
 
 int Camera::allCamerasCount() {
-    return static_cast<int>(RenderRegistry::Cameras().Live().size());
+    return static_cast<int>(RenderRegistry::Cameras().Items().size());
 }
 
 void Camera::OnEnable() {

@@ -42,12 +42,12 @@ using engine::detail::RenderRegistry;
 void AdvanceParticles() {
     const double dt    = Time::deltaTime();
     const int    frame = Time::frameCount();
-    for (const Ref<ParticleSystem>& p : RenderRegistry::Particles().Live()) p->Advance(dt, frame);
+    for (const Ref<ParticleSystem>& p : RenderRegistry::Particles().Items()) p->Advance(dt, frame);
 }
 
 // Effects apply on an object whose camera is enabled. A copy: an effect may switch others.
 void RenderImageEffects() {
-    const std::vector<Ref<ImageEffect>> effects = RenderRegistry::Effects().Live();
+    const std::vector<Ref<ImageEffect>> effects = RenderRegistry::Effects().Items();
     for (const Ref<ImageEffect>& e : effects) {
         if (!e || !e->IsActiveAndEnabled()) continue;
         const Ref<Camera> camera = e->GetComponent<Camera>();

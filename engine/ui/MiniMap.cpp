@@ -19,7 +19,7 @@ REGISTER_COMPONENT(MiniMapMarker) {
 }
 
 const std::vector<Ref<MiniMapMarker>>& MiniMap::Markers() {
-    return UIService::Get().markers;
+    return UIService::Get().markers.Items();
 }
 
 int MiniMap::MarkerCount() {
@@ -52,12 +52,9 @@ Vector3 MiniMapMarker::position() const {
 }
 
 void MiniMapMarker::OnEnable() {
-    auto& markers = UIService::Get().markers;
-    if (std::find(markers.begin(), markers.end(), Ref<MiniMapMarker>(this)) == markers.end())
-        markers.emplace_back(this);
+    UIService::Get().markers.Add(this);
 }
 
 void MiniMapMarker::OnDisable() {
-    std::erase_if(UIService::Get().markers,
-                  [this](const Ref<MiniMapMarker>& m) { return m.get() == this; });
+    UIService::Get().markers.Remove(this);
 }

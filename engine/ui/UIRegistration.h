@@ -11,6 +11,7 @@ class Slider;
 class Scrollbar;
 class ScrollRect;
 class Dropdown;
+class EventTrigger;
 class InputField;
 class LayoutGroup;
 
@@ -23,6 +24,7 @@ struct UIRegistration {
     static void Describe(TypeBuilder<Scrollbar>& type);
     static void Describe(TypeBuilder<ScrollRect>& type);
     static void Describe(TypeBuilder<Dropdown>& type);
+    static void Describe(TypeBuilder<EventTrigger>& type);
     static void Describe(TypeBuilder<InputField>& type);
     static void Describe(TypeBuilder<LayoutGroup>& type);
 };

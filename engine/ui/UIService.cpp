@@ -42,7 +42,7 @@ Vector2 ScreenSize() {
 }  // namespace engine::ui
 
 void UIService::Reset() {
-    canvases_.clear();
+    canvases_.Clear();
     sorted_.clear();
     keys_.clear();
     keySpan_.clear();
@@ -57,7 +57,7 @@ void UIService::Reset() {
     pendingClicks.clear();
     activeClicks.clear();
     pendingTexts.clear();
-    markers.clear();
+    markers.Clear();
     lastMouse_    = {0, 0};
     dragThreshold = 10;
     GUI::matrix   = Matrix4x4(1.0f);
@@ -69,12 +69,11 @@ void UIService::Reset() {
 // --- Canvases ------------------------------------------------------------------------------
 
 void UIService::AddCanvas(Canvas& c) {
-    if (std::find(canvases_.begin(), canvases_.end(), &c) == canvases_.end())
-        canvases_.push_back(&c);
+    canvases_.Add(&c);
 }
 
 void UIService::RemoveCanvas(Canvas& c) {
-    std::erase(canvases_, &c);
+    canvases_.Remove(&c);
 }
 
 namespace {
@@ -95,7 +94,7 @@ const std::vector<Canvas*>& UIService::SortedCanvases() {
     sorted_.clear();
     keys_.clear();
     keySpan_.clear();
-    for (Canvas* c : canvases_) {
+    for (Canvas* c : canvases_.Items()) {
         if (c->IsDestroyed() || !c->IsActiveAndEnabled()) continue;
         const Transform& t = c->Owner().GetTransform();
         if (HasEnabledCanvasAbove(t) && !c->overrideSorting) continue;

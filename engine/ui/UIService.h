@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/LiveList.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/MathTypes.h"
 #include "engine/ui/EventSystem.h"
@@ -76,7 +77,7 @@ class UIService {
     std::vector<PendingText> pendingTexts;
 
     // --- Minimap markers
-    std::vector<Ref<MiniMapMarker>> markers;
+    engine::detail::LiveList<MiniMapMarker> markers;  // enabled, in order of enabling
 
     void Reset();
 
@@ -104,12 +105,12 @@ class UIService {
     void HandleEnterExit(Pointer& p, const Ref<GameObject>& over);
     Ref<GameObject> RaycastTop(Pointer& p);
 
-    std::vector<Canvas*>         canvases_;  // enabled canvases, in order of enabling
-    std::vector<Canvas*>         sorted_;
-    std::vector<int>             keys_;     // sibling paths of the sorted canvases
-    std::vector<size_t>          keySpan_;  // where each canvas's path starts in keys_
-    std::vector<size_t>          order_;    // sort scratch, kept to avoid allocations
-    std::vector<Canvas*>         scratch_;
+    engine::detail::LiveList<Canvas, Canvas*> canvases_;  // enabled canvases, in order of enabling
+    std::vector<Canvas*>                      sorted_;
+    std::vector<int>                          keys_;     // sibling paths of the sorted canvases
+    std::vector<size_t>                       keySpan_;  // where each canvas's path starts in keys_
+    std::vector<size_t>                       order_;    // sort scratch, kept to avoid allocations
+    std::vector<Canvas*>                      scratch_;
     std::list<Pointer>           pointers_;  // a list: callbacks may add pointers meanwhile
     std::vector<Drawn>           drawn_;
     std::vector<RaycastResult>   hits_;

@@ -65,7 +65,8 @@ TEST_F(AdsCallsTest, TheEndScreensReachTheirButtonsThroughTheInterstitialStep) {
         EXPECT_TRUE(EndButtonsEnabled()) << "after the interstitial step";
         EXPECT_EQ(log.Count("forced interstitial requested"), c.services ? 1 : 0);
         RunFor(3.5f);
-        EXPECT_EQ(log.Count("rate check after a win"), c.rateCheck ? 1 : 0);
+        EXPECT_EQ(PlayerPrefs::GetInt("missionsSucceeded", 0), c.rateCheck ? 1 : 0)
+            << "the rate check counts the win";
         EXPECT_EQ(log.Count("rpScript"), 0) << "the canvas wires the rate popup";
         EXPECT_EQ(log.Count(LogLevel::Error), 0);
     }
@@ -125,7 +126,8 @@ TEST_F(AdsCallsTest, TheEndScreensRunTheClockWhateverFreezeWasPending) {
         EXPECT_EQ(Time::timeScale(), 1);
         EXPECT_TRUE(EndButtonsEnabled());
         EXPECT_EQ(log.Count("forced interstitial requested"), 1);
-        EXPECT_EQ(log.Count("rate check after a win"), c.end == Screen::SUCCESS ? 1 : 0);
+        EXPECT_EQ(PlayerPrefs::GetInt("missionsSucceeded", 0), c.end == Screen::SUCCESS ? 1 : 0)
+            << "the rate check counts the win";
     }
 }
 

@@ -81,7 +81,8 @@ class MissionTest : public EngineTest {
         upper->SetActive(false);
         cam11   = GameObject::Create("CameraHolder");
         weapons = GameObject::Create("Weapons");
-        weapons->AddComponent<PlayerWeapons>();
+        // The holder is there to be called; its own start (the mission's weapon) is off here.
+        weapons->AddComponent<PlayerWeapons>()->SetEnabled(false);
         root = GameObject::Create("PlayerRoot");
         root->transform()->SetPosition({0, 0, 50});
 

@@ -15,6 +15,7 @@ class AimTest : public PlayerTest {
         Build();
         Settle();
         weapon = GiveWeapon();
+        weapon->SetEnabled(false);  // the cases set what the weapon's aim ray would find
         sights = playerObj->GetComponentInChildren<Ironsights>(true);
         GameState::GetInstance().currentWeapon = GameState::AllGuns::Mp5;
     }

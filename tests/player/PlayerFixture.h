@@ -70,15 +70,18 @@ class PlayerTest : public EngineTest {
         const float until = Time::time() + seconds;
         while (Time::time() < until) Engine::Step();
     }
-    // A gun in the holder's first slot, in hand.
+    // A gun in the holder's first slot, in hand, in place of the rig's weapons.
     Ref<WeaponBehavior> GiveWeapon() {
         auto holder = playerObj->GetComponentInChildren<PlayerWeapons>(true);
         auto gun    = GameObject::Create("Gun");
         gun->transform()->SetParent(holder->transform(), false);
-        auto weapon                     = gun->AddComponent<WeaponBehavior>();
-        holder->weaponOrder             = {gun};
-        holder->currentWeapon           = 0;
-        player->WeaponBehaviorComponent = weapon;
+        auto weapon = gun->AddComponent<WeaponBehavior>();
+        for (const auto& slot : holder->weaponOrder)  // the rig's own weapons step aside
+            if (slot) slot->SetActive(false);
+        holder->weaponOrder                    = {gun};
+        holder->currentWeapon                  = 0;
+        holder->CurrentWeaponBehaviorComponent = weapon;
+        player->WeaponBehaviorComponent        = weapon;
         return weapon;
     }
     // Lets the rig land and the first-second effects pass.

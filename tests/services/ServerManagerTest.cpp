@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/render/Screen.h"
+#include "services/Ratequill.h"
 #include "services/RatequillPrefabScript.h"
 #include "tests/services/ServicesFixture.h"
 
@@ -133,7 +134,13 @@ TEST_F(ServerManagerTest, RateKeysNeedAllowRateChangesAndTheDelaysSwapBackToFron
         EXPECT_EQ(SM::showRateOnWinOnly, c.winOnly) << c.name;
         EXPECT_EQ(SM::rateTitle, c.title) << c.name;
         EXPECT_EQ(server->MinSessionCountNativeRate, c.minSessions) << c.name;
-        EXPECT_EQ(log.Count("rate conditions are not configured"), c.configured) << c.name;
+        EXPECT_EQ(log.Count("rate conditions configured"), c.configured) << c.name;
+        // The last set-up saw the swapped delays, in single-precision whole seconds.
+        const std::map<float, int> seconds    = {{8, 481}, {20, 1200}, {1400, 84000}};
+        const auto&                conditions = Tindlewick::Ratequill::Instance().Conditions;
+        ASSERT_TRUE(conditions) << c.name;
+        EXPECT_EQ(conditions->DelayAfterInstallInSeconds, seconds.at(c.native)) << c.name;
+        EXPECT_EQ(conditions->DelayAfterLaunchInSeconds, seconds.at(c.custom)) << c.name;
         ASSERT_TRUE(RatequillPrefabScript::Instance) << c.name;
         EXPECT_EQ(RatequillPrefabScript::Instance->name(), "RatequillPrefab") << c.name;
         EXPECT_EQ(FindObjectsOfType<RatequillPrefabScript>().size(), 1u) << c.name;

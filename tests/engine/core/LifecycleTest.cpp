@@ -135,6 +135,137 @@ TEST_F(LifecycleTest, FixedStepsFollowGameTimeAndStopAtTimeScaleZero) {
     EXPECT_GT(Time::unscaledTime(), 1.4f);
 }
 
+// Types of three execution orders; each notes its Start and Update.
+class OrderNote : public Behaviour {
+    COMPONENT(OrderNote, Behaviour)
+  public:
+    bool spawnEarly = false;  // its Start adds a component of the earliest order
+
+  protected:
+    virtual const char* Label() const = 0;
+    void                Start() override;
+    void                Update() override { Trace().push_back(std::string(Label()) + ":Update"); }
+};
+class Early : public OrderNote {
+    COMPONENT(Early, OrderNote)
+    const char* Label() const override { return "early"; }
+};
+class Middle : public OrderNote {
+    COMPONENT(Middle, OrderNote)
+    const char* Label() const override { return "middle"; }
+};
+class Late : public OrderNote {
+    COMPONENT(Late, OrderNote)
+    const char* Label() const override { return "late"; }
+};
+void OrderNote::Start() {
+    Trace().push_back(std::string(Label()) + ":Start");
+    if (spawnEarly) GameObject::Create("spawned")->AddComponent<Early>();
+}
+REGISTER_COMPONENT(Early) {
+    type.ExecutionOrder(-10);
+}
+REGISTER_COMPONENT(Middle) {}
+REGISTER_COMPONENT(Late) {
+    type.ExecutionOrder(10);
+}
+
+TEST_F(LifecycleTest, StartFollowsTheExecutionOrderAsUpdateDoes) {
+    using Add       = void (*)(GameObject&);
+    const Add early = [](GameObject& g) { g.AddComponent<Early>(); };
+    const Add mid   = [](GameObject& g) { g.AddComponent<Middle>(); };
+    const Add late  = [](GameObject& g) { g.AddComponent<Late>(); };
+    struct Case {
+        const char*      name;
+        std::vector<Add> created;  // in this order, one object each
+    };
+    const Case cases[] = {{"latest first", {late, mid, early}},
+                          {"mixed", {mid, late, early}},
+                          {"already in order", {early, mid, late}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Reset();
+        Trace().clear();
+        for (Add add : c.created) add(*GameObject::Create("o"));
+        Engine::Step();
+        EXPECT_EQ(Trace(),
+                  (std::vector<std::string>{"early:Start", "middle:Start", "late:Start",
+                                            "early:Update", "middle:Update", "late:Update"}));
+    }
+}
+
+TEST_F(LifecycleTest, AComponentAddedByAStartStartsInTheSamePassAfterThatBatch) {
+    GameObject::Create("late")->AddComponent<Late>()->spawnEarly = true;
+    GameObject::Create("mid")->AddComponent<Middle>();
+    Engine::Step();
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"middle:Start", "late:Start", "early:Start",
+                                                 "early:Update", "middle:Update", "late:Update"}));
+}
+
+TEST_F(LifecycleTest, OneFrameOwesAtMostTheMaximumDeltaTimeAtAnyScale) {
+    struct Steps : Behaviour {
+        COMPONENT(Steps, Behaviour)
+      public:
+        int  count = 0;
+        void FixedUpdate() override { ++count; }
+    };
+    struct Case {
+        float scale, frame, maximum;
+        float deltaTime;  // game time of the frame
+        int   fixedSteps;
+    };
+    const Case cases[] = {
+        {1, 1.0f / 60, 1.0f / 3, 1.0f / 60, 0},  // the first 1/60 s owes no 0.02 s step yet
+        {1, 1, 1.0f / 3, 1.0f / 3, 16},
+        {100, 1, 1.0f / 3, 1.0f / 3, 16},
+        {100, 1.0f / 60, 1.0f / 3, 1.0f / 3, 16},
+        {2, 0.1f, 1.0f / 3, 0.2f, 10},
+        {0.5f, 1, 1.0f / 3, 1.0f / 3, 16},
+        {10, 1.0f / 60, 0.1f, 0.1f, 5},
+        {0, 1, 1.0f / 3, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.scale << ", frame " << c.frame
+                                        << " s, maximum " << c.maximum << " s");
+        Engine::Reset();
+        Ref<Steps> steps = GameObject::Create("s")->AddComponent<Steps>();
+        Time::SetTimeScale(c.scale);
+        Time::SetMaximumDeltaTime(c.maximum);
+        Engine::Step(c.frame);
+        EXPECT_NEAR(Time::deltaTime(), c.deltaTime, 1e-6);
+        EXPECT_NEAR(Time::time(), c.deltaTime, 1e-6);
+        EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), c.frame);
+        EXPECT_EQ(steps->count, c.fixedSteps);
+    }
+}
+
+TEST_F(LifecycleTest, TheTimeScaleIsClampedAndAnUnusableOneIsRefused) {
+    struct Case {
+        float       asked;
+        float       kept;
+        const char* logged;  // nullptr: nothing logged
+    };
+    const Case cases[] = {
+        {2.5f, 2.5f, nullptr},
+        {150, 100, nullptr},
+        {-3, 0, nullptr},
+        {NAN, 1, "Time.timeScale: nan is not a usable time scale; it stays 1"},
+        {INFINITY, 1, "Time.timeScale: inf is not a usable time scale; it stays 1"},
+        {-INFINITY, 1, "Time.timeScale: -inf is not a usable time scale; it stays 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asked);
+        Time::SetTimeScale(1);
+        LogCapture log;
+        Time::SetTimeScale(c.asked);
+        EXPECT_EQ(Time::timeScale(), c.kept);
+        if (c.logged)
+            EXPECT_TRUE(log.Contains(c.logged));
+        else
+            EXPECT_EQ(log.Lines().size(), 0u);
+    }
+}
+
 }  // namespace
 
 TEST_F(EngineTest, ApplicationQuitEndsTheFrameLoop) {

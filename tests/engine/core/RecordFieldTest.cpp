@@ -1,6 +1,6 @@
 // Record fields: structs that describe their own fields, alone or in lists, set from documents,
-// copied with their references pointed into the copy, released when their targets die, and shown
-// by the console's text form.
+// copied with their references pointed into the copy, kept (testing false) when their targets die,
+// and shown by the console's text form.
 
 #include "EngineFixture.h"
 #include "engine/core/Fields.h"
@@ -92,14 +92,17 @@ TEST_F(RecordFieldTest, TheTextFormNamesEveryMember) {
     EXPECT_NE(error.find("records cannot be set"), std::string::npos);
 }
 
-// A destroyed board lets go of the dead objects its records refer to.
-TEST_F(RecordFieldTest, RecordsReleaseDestroyedTargets) {
+// A destroyed board's records keep their last references (which test false); the dead objects
+// that only they hold are freed by the collection of destroyed objects.
+TEST_F(RecordFieldTest, RecordsOfADestroyedBoardKeepTheirLastReferences) {
     auto board   = GameObject::Create("Board")->AddComponent<Board>();
     auto marker  = GameObject::Create("Marker");
     board->slots = {Slot{"a", 0, marker, {}}};
     DestroyImmediate(marker);
     DestroyImmediate(board->gameObject());
-    EXPECT_EQ(board->slots[0].marker.get(), nullptr);
+    EXPECT_FALSE(board->slots[0].marker);
+    EXPECT_EQ(board->slots[0].marker, marker);
+    EXPECT_EQ(board->slots[0].marker->name, "Marker");
 }
 
 }  // namespace

@@ -198,4 +198,103 @@ TEST_F(RoutineTest, RoutinesEndWithTheirObject) {
     EXPECT_FALSE(go);
 }
 
+// A frame wait or a zero-second wait begun anywhere in a frame resumes in the following frame.
+enum class From { Start, FixedUpdate, Update, LateUpdate, TimedRoutine, FixedStepRoutine };
+enum class Kind { NextFrame, ZeroSeconds, ZeroRealtime };
+
+class FrameWaiter : public Behaviour {
+    COMPONENT(FrameWaiter, Behaviour)
+  public:
+    From from  = From::Update;
+    Kind kind  = Kind::NextFrame;
+    int  begun = -1, resumed = -1;  // frame counts
+
+    Routine Wait() {
+        begun = Time::frameCount();
+        switch (kind) {
+            case Kind::NextFrame:
+                co_await NextFrame{};
+                break;
+            case Kind::ZeroSeconds:
+                co_await WaitForSeconds{0};
+                break;
+            case Kind::ZeroRealtime:
+                co_await WaitForSecondsRealtime{0};
+                break;
+        }
+        resumed = Time::frameCount();
+    }
+
+  protected:
+    void Start() override { Begin(From::Start); }
+    void FixedUpdate() override { Begin(From::FixedUpdate); }
+    void Update() override {
+        Begin(From::Update);
+        if (from == From::TimedRoutine && armed_) {
+            armed_ = false;
+            StartCoroutine(AfterTime());
+        }
+        if (from == From::FixedStepRoutine && armed_) {
+            armed_ = false;
+            StartCoroutine(AfterFixedStep());
+        }
+    }
+    void LateUpdate() override { Begin(From::LateUpdate); }
+
+  private:
+    void Begin(From where) {
+        if (where != from || !armed_) return;
+        armed_ = false;
+        StartCoroutine(Wait());
+    }
+    Routine AfterTime() {
+        co_await WaitForSeconds{0.05f};
+        StartCoroutine(Wait());  // begun by a routine the time pass resumed
+    }
+    Routine AfterFixedStep() {
+        co_await WaitForFixedUpdate{};
+        co_await Wait();  // nested, begun in a fixed step
+    }
+    bool armed_ = true;
+};
+
+TEST_F(RoutineTest, AFrameOrZeroWaitResumesInTheFollowingFrame) {
+    struct Case {
+        const char* name;
+        From        from;
+        Kind        kind;
+        float       timeScale;
+    };
+    const Case cases[] = {
+        {"NextFrame from Update", From::Update, Kind::NextFrame, 1},
+        {"0 s from Update", From::Update, Kind::ZeroSeconds, 1},
+        {"0 s from Update, time stopped", From::Update, Kind::ZeroSeconds, 0},
+        {"0 s of real time from Update", From::Update, Kind::ZeroRealtime, 1},
+        {"NextFrame from Start", From::Start, Kind::NextFrame, 1},
+        {"0 s from Start", From::Start, Kind::ZeroSeconds, 1},
+        {"NextFrame from FixedUpdate", From::FixedUpdate, Kind::NextFrame, 1},
+        {"0 s from FixedUpdate", From::FixedUpdate, Kind::ZeroSeconds, 1},
+        {"NextFrame from LateUpdate", From::LateUpdate, Kind::NextFrame, 1},
+        {"0 s from LateUpdate", From::LateUpdate, Kind::ZeroSeconds, 1},
+        {"NextFrame from a routine the time pass resumed", From::TimedRoutine, Kind::NextFrame, 1},
+        {"0 s from a routine the time pass resumed", From::TimedRoutine, Kind::ZeroSeconds, 1},
+        {"NextFrame nested in a routine a fixed step resumed", From::FixedStepRoutine,
+         Kind::NextFrame, 1},
+        {"0 s nested in a routine a fixed step resumed", From::FixedStepRoutine, Kind::ZeroSeconds,
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Time::SetTimeScale(c.timeScale);
+        Ref<FrameWaiter> w = GameObject::Create("waiter")->AddComponent<FrameWaiter>();
+        w->from            = c.from;  // before its Start, as a spawner sets fields
+        w->kind            = c.kind;
+        for (int i = 0; i < 10 && w->resumed < 0; ++i) Engine::Step();
+        ASSERT_GE(w->begun, 1);
+        EXPECT_EQ(w->resumed, w->begun + 1);
+        Destroy(w->gameObject());
+        Engine::Step();
+    }
+}
+
 }  // namespace
