@@ -1,6 +1,5 @@
 #include "core/AssetBundleDownloader.h"
 
-#include <charconv>
 #include <nlohmann/json.hpp>
 
 #include "core/BundleFiles.h"
@@ -9,9 +8,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/io/Application.h"
 #include "engine/io/Files.h"
-#include "engine/io/Resources.h"
-#include "engine/platform/PlatformConfig.h"
 #include "menus/LevelManager.h"
+#include "web/WebServiceSettings.h"
 
 REGISTER_COMPONENT(AssetBundleDownloader) {
     type.Field("urlName", &AssetBundleDownloader::urlName)
@@ -31,46 +29,18 @@ namespace {
 
 using Json = nlohmann::json;
 
-// The shipped settings; a missing or broken file gives an empty object (logged).
-Json FileSettings() {
-    const auto text = Resources::LoadText(AssetBundleDownloader::kSettingsResource);
-    Json       j    = Json::parse(text ? *text : "", nullptr, false);
-    if (j.is_object()) return j;
-    Log::Error("AssetBundleDownloader: the settings '{}' are missing or no JSON object",
-               AssetBundleDownloader::kSettingsResource);
-    return Json::object();
-}
-
-// A value of the program's settings ("bundles.<name>") wins over the file's.
-std::string Setting(const Json& file, const std::string& name) {
-    const auto  it   = file.find(name);
-    std::string from = it == file.end() ? "" : it->is_string() ? it->get<std::string>() : it->dump();
-    return PlatformConfig::Get("bundles." + name, from);
-}
-
-template <class T>
-T Number(const Json& file, const std::string& name, T fallback) {
-    const std::string text = Setting(file, name);
-    if (text.empty()) return fallback;
-    T v{};
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || !(v > 0)) {
-        Log::Warning("AssetBundleDownloader: the setting '{}' is no positive number; using {}",
-                     name, fallback);
-        return fallback;
-    }
-    return v;
-}
-
 }  // namespace
 
 AssetBundleDownloader::Settings AssetBundleDownloader::LoadSettings() {
-    const Json file = FileSettings();
-    Settings   s;
-    s.token                 = Setting(file, "token");
-    s.limits.connectTimeout = Number(file, "connectTimeout", 10.0f);
-    s.limits.stallTimeout   = Number(file, "stallTimeout", 30.0f);
-    s.limits.maxBytes       = Number(file, "maxBundleBytes", std::int64_t{256} << 20);
+    const WebServiceSettings file(kSettingsResource, "bundles");
+    WebRequest::Limits       defaults;
+    defaults.connectTimeout = 10;
+    defaults.stallTimeout   = 30;
+    defaults.maxBytes       = std::int64_t{256} << 20;
+    Settings s;
+    s.token  = file.Text("token");
+    s.caFile = file.CaFile();
+    s.limits = file.Limits(defaults);
     return s;
 }
 
@@ -83,10 +53,10 @@ void AssetBundleDownloader::DownloadGame(std::string url, std::string fName, boo
 }
 
 std::string AssetBundleDownloader::RequestBody(const std::string& token) const {
-    const char* platform = Application::platform() == RuntimePlatform::IPhonePlayer ? "iOS/"
-                                                                                     : "Android/";
-    const std::string suffix = std::string(isScene ? "scene" : "resources") +
-                               AssetBundle::kFileExtension;
+    const char* platform =
+        Application::platform() == RuntimePlatform::IPhonePlayer ? "iOS/" : "Android/";
+    const std::string suffix =
+        std::string(isScene ? "scene" : "resources") + AssetBundle::kFileExtension;
     const Json body = {{"token", token}, {"fileName", platform + fileName + suffix}};
     return body.dump(-1, ' ', true, Json::error_handler_t::replace);  // ASCII only
 }
@@ -100,6 +70,7 @@ Routine AssetBundleDownloader::Download() {
     }
     WebRequest request = WebRequest::Post(urlName, RequestBody(s.token), "application/json");
     request.SetLimits(s.limits);
+    if (!s.caFile.empty()) request.SetCaFile(s.caFile);
     request.Send();
     while (!request.IsDone()) {
         progress = request.downloadProgress();

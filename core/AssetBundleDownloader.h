@@ -3,9 +3,9 @@
 // content server; the reply is decoded as a bundle and stored under the bundle's file name in the
 // persistent data folder (core/BundleFiles.h). The downloading screen makes one per download on a
 // fresh object; subscribers of the static events hear of progress, completion and failure, each
-// with the downloader. The access token and the limits come from "Settings/AssetBundles" under
-// the resources, each replaceable by the program's platform settings ("bundles.<name>"); the
-// token is never logged.
+// with the downloader. The access token, the limits and the trusted certificates come from
+// "Settings/AssetBundles" under the resources, each replaceable by the program's platform
+// settings ("bundles.<name>"); the token is never logged.
 
 #include <cstdint>
 #include <string>
@@ -21,9 +21,9 @@ class AssetBundleDownloader : public Behaviour {
   public:
     using DownloaderEvent = Event<const Ref<AssetBundleDownloader>&>;
 
-    Ref<AssetBundle> assetBundle;      // decoded from the reply, or none
-    std::string      urlName;          // posted to, unchanged
-    std::string      fileName;         // base file name, e.g. "gameplay3"
+    Ref<AssetBundle> assetBundle;       // decoded from the reply, or none
+    std::string      urlName;           // posted to, unchanged
+    std::string      fileName;          // base file name, e.g. "gameplay3"
     bool             isScene  = false;  // scene bundle, else resource bundle
     float            progress = 0;      // 0..1
 
@@ -37,7 +37,8 @@ class AssetBundleDownloader : public Behaviour {
     // --- Settings
     struct Settings {
         std::string        token;   // the content server's access credential
-        WebRequest::Limits limits;  // timeouts and the bundle's size cap
+        std::string        caFile;  // trusted certificates in place of the system's
+        WebRequest::Limits limits;  // timeouts and the bundle's size cap (256 MiB)
     };
     static constexpr const char* kSettingsResource = "Settings/AssetBundles";
     static Settings              LoadSettings();

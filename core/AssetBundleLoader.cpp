@@ -15,8 +15,8 @@ REGISTER_COMPONENT(AssetBundleLoader) {
 namespace {
 [[maybe_unused]] const int kResetHook = EngineHooks::reset().Add([] {
     using L = AssetBundleLoader;
-    for (L::LoaderEvent* e : {&L::loadFromStorageComplete, &L::loadFromStorageFailed,
-                              &L::downloadProgress})
+    for (L::LoaderEvent* e :
+         {&L::loadFromStorageComplete, &L::loadFromStorageFailed, &L::downloadProgress})
         e->Clear();
 });
 }  // namespace

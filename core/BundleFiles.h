@@ -15,6 +15,6 @@ std::string FileName(std::string_view base, bool isScene);
 // persistent data path + "/" + fileName; nothing (logged, naming `who`) for a name that is not a
 // plain file name, so no name reaches outside the folder.
 std::optional<std::filesystem::path> StoredPath(std::string_view fileName, std::string_view who);
-bool IsPlainFileName(std::string_view fileName);
+bool                                 IsPlainFileName(std::string_view fileName);
 
 }  // namespace BundleFiles

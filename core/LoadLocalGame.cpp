@@ -36,9 +36,9 @@ Hash128 ParseHash(const std::string& hex, const std::string& what) {
 
 void LoadLocalGame::LoadGame() {
     UnLoadCurrentGame();
-    const GameState&  game  = GameState::GetInstance();
-    const std::string scene = game.SceneName(static_cast<int>(game.currentMission));
-    Ref<GameObject>   go    = GameObject::Create("LocalLoader-" + scene);
+    const GameState&   game  = GameState::GetInstance();
+    const std::string  scene = game.SceneName(static_cast<int>(game.currentMission));
+    Ref<GameObject>    go    = GameObject::Create("LocalLoader-" + scene);
     Ref<LoadLocalGame> local = go->AddComponent<LoadLocalGame>();
     local->resourceLoadFile  = go->AddComponent<AssetBundleLoader>();
     local->sceneLoadFile     = go->AddComponent<AssetBundleLoader>();

@@ -20,9 +20,9 @@ namespace {
 [[maybe_unused]] const int kResetHook =
     EngineHooks::reset().Add([] { LocalizationCSVGenerator::dataPath.clear(); });
 
-constexpr const char* kHeader[] = {"English",  "Arabic",  "French",     "Russian",
-                                   "Chinese",  "Japanese", "Persian",   "Spanish",
-                                   "Portuguese", "German", "Turkish",   "Term"};
+constexpr const char* kHeader[] = {"English",    "Arabic",   "French",  "Russian",
+                                   "Chinese",    "Japanese", "Persian", "Spanish",
+                                   "Portuguese", "German",   "Turkish", "Term"};
 
 std::string Join(const std::vector<std::string>& cells) {
     std::string row;
@@ -56,8 +56,8 @@ std::string LocalizationCSVGenerator::Table() const {
         if (!data) continue;
         std::vector<std::string> cells(static_cast<size_t>(std::max(NoOfLanguages, 0)) + 1);
         for (size_t i = 0; i < languages && i < data->languages.size(); ++i) {
-            const TermDatabase::Translation& t = data->languages[i];
-            std::string cell = t.touchText.empty() ? t.text : t.touchText;
+            const TermDatabase::Translation& t    = data->languages[i];
+            std::string                      cell = t.touchText.empty() ? t.text : t.touchText;
             std::replace(cell.begin(), cell.end(), ',', ' ');
             cells[i] = std::move(cell);
         }

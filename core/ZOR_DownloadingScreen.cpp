@@ -39,7 +39,8 @@ void ZOR_DownloadingScreen::DownloadScene(const std::string& file) {
 
 Ref<AssetBundleDownloader> ZOR_DownloadingScreen::StartDownload(const char* objectName,
                                                                 bool        isScene) {
-    Ref<AssetBundleDownloader> d = GameObject::Create(objectName)->AddComponent<AssetBundleDownloader>();
+    Ref<AssetBundleDownloader> d =
+        GameObject::Create(objectName)->AddComponent<AssetBundleDownloader>();
     // The field is set before the download starts: a download that fails at once already
     // reports as this screen's.
     (isScene ? sceneDownloader : resourceDownloader) = d;
@@ -92,10 +93,10 @@ void ZOR_DownloadingScreen::Subscribe() {
     using D = AssetBundleDownloader;
     Ref<ZOR_DownloadingScreen> self(this);
     // A handler of a screen whose scene has gone does nothing.
-    successHandler_ = D::downloadComplete.Add([self](const Ref<D>& d) {
+    successHandler_  = D::downloadComplete.Add([self](const Ref<D>& d) {
         if (self) self->DownloadSuccessful(d);
     });
-    failedHandler_ = D::downloadFailed.Add([self](const Ref<D>& d) {
+    failedHandler_   = D::downloadFailed.Add([self](const Ref<D>& d) {
         if (self) self->DownloadFailed(d);
     });
     progressHandler_ = D::downloadProgress.Add([self](const Ref<D>& d) {

@@ -36,7 +36,7 @@ void ZOR_LoadingScreen::OnEnable() {
     completeHandler_ = LoadLocalGame::loadLocalComplete.Add([self] {
         if (self) self->OnLoadGameComplete();
     });
-    failedHandler_ = LoadLocalGame::loadLocalFailed.Add([self] {
+    failedHandler_   = LoadLocalGame::loadLocalFailed.Add([self] {
         if (self) self->OnLoadGameFailed();
     });
 }

@@ -89,9 +89,9 @@ AssetBundle::AssetBundle(std::shared_ptr<const BundleContents> contents)
 Ref<AssetBundle> AssetBundle::Open(std::shared_ptr<const BundleContents> contents) {
     Ref<AssetBundle> bundle(new AssetBundle(contents));
     for (const BundleScene& s : contents->scenes)
-        engine::detail::AddProvidedScene(
-            bundle.get(), BundleFormat::SceneName(s.path), "bundle " + contents->name + ": " + s.path,
-            std::shared_ptr<const std::string>(contents, &s.document));
+        engine::detail::AddProvidedScene(bundle.get(), BundleFormat::SceneName(s.path),
+                                         "bundle " + contents->name + ": " + s.path,
+                                         std::shared_ptr<const std::string>(contents, &s.document));
     TheStore().loaded.push_back(bundle);
     return bundle;
 }

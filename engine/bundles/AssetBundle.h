@@ -25,10 +25,10 @@ class AssetBundle final : public Object {
   public:
     static constexpr const char* kFileExtension = ".bundle";
 
-    const std::string& name() const { return name_; }
-    bool               isStreamedSceneAssetBundle() const;      // it holds scenes
-    std::vector<std::string> GetAllScenePaths() const;          // "Scenes/GamePlay3.json"
-    std::vector<std::string> GetAllAssetNames() const;          // in the bundle's order
+    const std::string&       name() const { return name_; }
+    bool                     isStreamedSceneAssetBundle() const;  // it holds scenes
+    std::vector<std::string> GetAllScenePaths() const;            // "Scenes/GamePlay3.json"
+    std::vector<std::string> GetAllAssetNames() const;            // in the bundle's order
     bool                     Contains(std::string_view assetName) const;
 
     // The asset's object, or an empty handle (logged) when the bundle has no such asset or it

@@ -142,19 +142,19 @@ std::string SceneName(std::string_view path) {
 }
 
 std::string Encode(const BundleContents& contents) {
-    json root       = json::object();
-    root["name"]    = contents.name;
-    json& scenes    = root["scenes"] = json::array();
-    json& assets    = root["assets"] = json::array();
+    json root    = json::object();
+    root["name"] = contents.name;
+    json& scenes = root["scenes"] = json::array();
+    json& assets = root["assets"] = json::array();
     for (const BundleScene& s : contents.scenes)
         scenes.push_back({{"path", s.path}, {"document", s.document}});
     for (const BundleAssetEntry& a : contents.assets)
-        assets.push_back({{"name", a.name},
-                          {"kind", KindName(a.kind)},
-                          {"data", json::binary(std::vector<std::uint8_t>(a.data.begin(),
-                                                                          a.data.end()))}});
+        assets.push_back(
+            {{"name", a.name},
+             {"kind", KindName(a.kind)},
+             {"data", json::binary(std::vector<std::uint8_t>(a.data.begin(), a.data.end()))}});
     const std::vector<std::uint8_t> cbor = json::to_cbor(root);
-    std::string payload(cbor.begin(), cbor.end());
+    std::string                     payload(cbor.begin(), cbor.end());
     return std::string(kMagic) + Crypto::Md5(payload) + payload;
 }
 
@@ -174,7 +174,8 @@ std::optional<BundleContents> Decode(std::string_view bytes, std::string* why) {
         const bool    ok = json::sax_parse(payload.begin(), payload.end(), &reader,
                                            json::input_format_t::cbor, true);
         if (!ok || reader.tooDeep) {
-            Fail(why, reader.tooDeep ? "the contents nest too deep" : "the contents are unreadable");
+            Fail(why,
+                 reader.tooDeep ? "the contents nest too deep" : "the contents are unreadable");
             return std::nullopt;
         }
     } catch (const std::exception&) {  // a length no container can hold

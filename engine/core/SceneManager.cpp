@@ -26,13 +26,14 @@ std::vector<ProvidedScene>& Provided() {
     static std::vector<ProvidedScene> scenes;
     return scenes;
 }
-[[maybe_unused]] const int kResetHook = EngineHooks::reset().Add([] { Provided().clear(); });
 const ProvidedScene* FindProvided(std::string_view name) {
     const auto& all = Provided();
     for (auto it = all.rbegin(); it != all.rend(); ++it)
         if (it->name == name) return &*it;
     return nullptr;
 }
+
+[[maybe_unused]] const int kResetHook = EngineHooks::reset().Add([] { Provided().clear(); });
 }  // namespace
 
 namespace engine::detail {
@@ -115,10 +116,11 @@ void World::ApplyPendingScene() {
     // A bundle's document is held here: destroying the old scene may unload its bundle.
     std::string                        file = SceneResource(name);
     std::shared_ptr<const std::string> text;
-    const bool                         provided = FindProvided(name) != nullptr;
-    if (provided) {
-        file = FindProvided(name)->file;
-        text = FindProvided(name)->document;
+    const ProvidedScene*               entry    = FindProvided(name);
+    const bool                         provided = entry != nullptr;
+    if (entry) {
+        file = entry->file;
+        text = entry->document;
     } else if (auto loaded = Resources::LoadText(file)) {
         text = std::make_shared<const std::string>(std::move(*loaded));
     }

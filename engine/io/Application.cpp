@@ -135,7 +135,8 @@ const fs::path& Application::streamingAssetsPath() {
         if (!chosen) chosen = Environment("GAME_STREAMING_DIR");
         f.followsRoot = !chosen;
         // A location that is an address (inside a package, "jar:file://...") stays as given.
-        if (chosen) f.path = chosen->string().find("://") != std::string::npos ? *chosen : Absolute(*chosen);
+        const bool address = chosen && chosen->string().find("://") != std::string::npos;
+        if (chosen) f.path = address ? *chosen : Absolute(*chosen);
         f.resolved = true;
     }
     if (f.followsRoot) {

@@ -66,8 +66,8 @@ TEST_F(BundleDownloaderTest, PostsTokenAndPlatformFileNameAndStoresTheReply) {
         SCOPED_TRACE(c.fileName);
         Engine::Reset();
         Application::SetPlatform(c.platform);
-        Heard      heard;
-        LogCapture log;
+        Heard                      heard;
+        LogCapture                 log;
         Ref<AssetBundleDownloader> d =
             GameObject::Create("download")->AddComponent<AssetBundleDownloader>();
         d->DownloadGame(server.Url(), "gameplay3", c.isScene);
@@ -84,9 +84,9 @@ TEST_F(BundleDownloaderTest, PostsTokenAndPlatformFileNameAndStoresTheReply) {
 
         ASSERT_GE(heard.progress.size(), 2u);
         EXPECT_TRUE(std::is_sorted(heard.progress.begin(), heard.progress.end()));
-        EXPECT_TRUE(std::any_of(heard.progress.begin(), heard.progress.end(),
-                                [](float p) { return p > 0 && p < 1; }))
-            << "progress while the reply arrives";
+        EXPECT_TRUE(std::any_of(heard.progress.begin(), heard.progress.end(), [](float p) {
+            return p > 0 && p < 1;
+        })) << "progress while the reply arrives";
         EXPECT_TRUE(log.Contains("WWW is : " + server.Url()));
         for (const auto& line : log.Lines())
             EXPECT_EQ(line.text.find("Qm7Tn3Vb8"), std::string::npos) << line.text;
@@ -135,7 +135,8 @@ TEST_F(DownloadPanelTest, BothBundlesArriveAndTheMissionStarts) {
 
     const auto posts = server.Posts();
     ASSERT_EQ(posts.size(), 2u);
-    EXPECT_EQ(nlohmann::json::parse(posts[0].body)["fileName"], "Android/" + lower + "scene.bundle");
+    EXPECT_EQ(nlohmann::json::parse(posts[0].body)["fileName"],
+              "Android/" + lower + "scene.bundle");
     EXPECT_EQ(nlohmann::json::parse(posts[1].body)["fileName"],
               "Android/" + lower + "resources.bundle");
     EXPECT_EQ(ReadFile(Stored("scene")), SceneBundle(scene, 1 << 20));
@@ -173,7 +174,7 @@ TEST_F(DownloadPanelTest, FailuresShowTheirErrorAndAbandonTheDownload) {
         {"a stall", Mode::Stall, Mode::Bundle, false, false, "bundles.stallTimeout", "0.3",
          "Request timeout"},
         {"a reply over the limit", Mode::Bundle, Mode::Bundle, false, false,
-         "bundles.maxBundleBytes", "1000", "Reply too large (over 1000 bytes)"},
+         "bundles.maxReplyBytes", "1000", "Reply too large (over 1000 bytes)"},
         {"no address", Mode::Bundle, Mode::Bundle, false, true, "", "",
          "no content server address is set"},
         {"a reply that is no bundle", Mode::NotBundle, Mode::Bundle, false, false, "", "", nullptr},

@@ -31,8 +31,8 @@ namespace fs = std::filesystem;
 inline std::string SceneBundle(const std::string& scene, size_t filler = 0) {
     BundleContents c;
     c.name   = "scene";
-    c.scenes = {{"Scenes/" + scene + ".json",
-                 R"({"objects": [{"name": "Bundled )" + scene + R"("}]})"}};
+    c.scenes = {
+        {"Scenes/" + scene + ".json", R"({"objects": [{"name": "Bundled )" + scene + R"("}]})"}};
     if (filler) c.assets = {{"Filler", BundleAssetKind::Text, std::string(filler, 'f')}};
     return BundleFormat::Encode(c);
 }
@@ -80,16 +80,16 @@ class ContentServer {
     ContentServer() {
         server_.server().Post("/content", [this](const httplib::Request& req,
                                                  httplib::Response& res) { Answer(req, res); });
-        server_.server().Get(R"(/streaming/(.+))", [this](const httplib::Request& req,
-                                                          httplib::Response& res) {
-            std::lock_guard lock(m_);
-            const auto      it = streamed.find(req.matches[1]);
-            if (it == streamed.end()) {
-                res.status = 404;
-                return;
-            }
-            res.set_content(it->second, "application/octet-stream");
-        });
+        server_.server().Get(R"(/streaming/(.+))",
+                             [this](const httplib::Request& req, httplib::Response& res) {
+                                 std::lock_guard lock(m_);
+                                 const auto      it = streamed.find(req.matches[1]);
+                                 if (it == streamed.end()) {
+                                     res.status = 404;
+                                     return;
+                                 }
+                                 res.set_content(it->second, "application/octet-stream");
+                             });
         started_ = server_.Start();
     }
     ~ContentServer() {

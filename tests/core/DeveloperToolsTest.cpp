@@ -11,7 +11,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
+namespace fs      = std::filesystem;
 using Translation = TermDatabase::Translation;
 
 constexpr const char* kHeader =
@@ -30,7 +30,8 @@ class LocalizationExportTest : public EngineTest {
         GameObject::Create("Text")->AddComponent<LocalizedTerm>()->term = term;
     }
     std::string Exported() const {
-        return bundletest::ReadFile(folders.persistent() / "project/Resources/FPSLocalizationFileNew.csv");
+        return bundletest::ReadFile(folders.persistent() /
+                                    "project/Resources/FPSLocalizationFileNew.csv");
     }
     bundletest::TempDataFolders folders;
 };
@@ -46,14 +47,15 @@ TEST_F(LocalizationExportTest, OneRowPerTextWithAnEntry) {
         {"a comma in a translation", {"Play"}, "Play,العب,Jouer  vite" + empty8 + ",Play\n"},
         {"the touch variant first", {"Tap"}, "Tap,,Cliquez" + empty8 + ",Tap\n"},
         {"a term without an entry", {"Quit"}, ""},
-        {"one term twice", {"Play", "Quit", "Play"},
+        {"one term twice",
+         {"Play", "Quit", "Play"},
          "Play,العب,Jouer  vite" + empty8 + ",Play\nPlay,العب,Jouer  vite" + empty8 + ",Play\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         for (auto& go : SceneManager::GetActiveScene().GetRootGameObjects()) DestroyImmediate(go);
         for (const auto& t : c.texts) Text(t);
-        LogCapture log;
+        LogCapture                    log;
         Ref<LocalizationCSVGenerator> exporter =
             GameObject::Create("Exporter")->AddComponent<LocalizationCSVGenerator>();
         EXPECT_EQ(Exported(), kHeader + c.rows + "\n");

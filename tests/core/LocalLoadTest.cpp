@@ -2,17 +2,17 @@
 // unreadable bundle, the copy from the streaming data (skip and copy, also from an address), the
 // opened bundle scene, unloading, and assets with and without a resource bundle.
 
+#include <set>
+
 #include "core/GameState.h"
 #include "core/LoadLocalGame.h"
 #include "core/LoadingScreenManager.h"
 #include "core/ZOR_LoadingScreen.h"
 #include "engine/core/Prefabs.h"
-#include "engine/ui/Image.h"
 #include "engine/localization/Localization.h"
+#include "engine/ui/Image.h"
 #include "tests/core/BundleTestSupport.h"
 #include "tests/engine/core/EngineFixture.h"
-
-#include <set>
 
 namespace {
 
@@ -24,8 +24,9 @@ class LocalLoadTest : public EngineTest {
     void SetUp() override {
         EngineTest::SetUp();
         GameState::GetInstance().currentMission = Mission::k_PathwayToTunnel_Part1;
-        scene = GameState::GetInstance().SceneName(static_cast<int>(Mission::k_PathwayToTunnel_Part1));
-        lower = Localization::ToLowerInvariant(scene);
+        scene =
+            GameState::GetInstance().SceneName(static_cast<int>(Mission::k_PathwayToTunnel_Part1));
+        lower        = Localization::ToLowerInvariant(scene);
         sceneFile    = lower + "scene.bundle";
         resourceFile = lower + "resources.bundle";
     }
@@ -58,7 +59,7 @@ TEST_F(LocalLoadTest, CompletesOnceBothOfItsOwnBundlesHaveLoaded) {
         SCOPED_TRACE(sceneFirst ? "scene first" : "resources first");
         Engine::Reset();
         GameState::GetInstance().currentMission = Mission::k_PathwayToTunnel_Part1;
-        int complete = 0;
+        int complete                            = 0;
         LoadLocalGame::loadLocalComplete.Add([&] { ++complete; });
         LoadLocalGame::LoadGame();
         const Ref<LoadLocalGame> local = LoadLocalGame::CurrentLoadedGame;
@@ -131,8 +132,8 @@ TEST_F(LocalLoadTest, CopiesWhatIsMissingThenLoadsAndOpensTheBundlesScene) {
 
     // Kept across the scene load; it serves the resource bundle's assets until it is unloaded.
     ASSERT_TRUE(LoadLocalGame::CurrentLoadedGame);
-    Ref<GameObject> enemy = LoadLocalGame::getAssetAccordingToAvailableResource<GameObject>(
-        "Prefabs/Soldiers/Enemy");
+    Ref<GameObject> enemy =
+        LoadLocalGame::getAssetAccordingToAvailableResource<GameObject>("Prefabs/Soldiers/Enemy");
     ASSERT_TRUE(enemy);
     EXPECT_EQ(enemy->name, "Enemy");
     const Ref<AssetBundle> resources = LoadLocalGame::GetCurrentlyLoadedGameBundle();
@@ -188,18 +189,18 @@ TEST_F(LocalLoadTest, TheCopySkipsStoredFilesAndStopsAtAMissingSource) {
         Ref<ZOR_LoadingScreen> screen = MakeScreen();
         LogCapture             log;
         screen->CopyAssetBundles(screen->assetBundleNames[0]);
-        ASSERT_TRUE(testnet::StepUntil([&] {
-            return LoadLocalGame::CurrentLoadedGame || log.Contains("the copy stops");
-        }));
+        ASSERT_TRUE(testnet::StepUntil(
+            [&] { return LoadLocalGame::CurrentLoadedGame || log.Contains("the copy stops"); }));
         EXPECT_EQ(log.Count("Copied = "), c.copied);
         EXPECT_EQ(static_cast<bool>(LoadLocalGame::CurrentLoadedGame), c.loads);
         if (!c.loads) {
             EXPECT_TRUE(log.Contains("the copy stops"));
         }
-        for (const auto& [f, stored] : {std::pair{sceneFile, c.sceneStored},
-                                        std::pair{resourceFile, c.resourceStored}}) {
-            const std::string expected =
-                stored ? "stored" : c.source == Source::None ? "(missing)" : "copy of " + f;
+        for (const auto& [f, stored] :
+             {std::pair{sceneFile, c.sceneStored}, std::pair{resourceFile, c.resourceStored}}) {
+            const std::string expected = stored                     ? "stored"
+                                         : c.source == Source::None ? "(missing)"
+                                                                    : "copy of " + f;
             EXPECT_EQ(ReadFile(folders.persistent() / f), expected) << f;
         }
     }
@@ -216,7 +217,7 @@ TEST_F(LocalLoadTest, AssetsComeFromTheResourceBundleWhenOneIsLoaded) {
     Ref<TextAsset> settings =
         LoadLocalGame::getAssetAccordingToAvailableResource<TextAsset>("Settings/AssetBundles");
     ASSERT_TRUE(settings);
-    EXPECT_NE(settings->text.find("maxBundleBytes"), std::string::npos);
+    EXPECT_NE(settings->text.find("maxReplyBytes"), std::string::npos);
     EXPECT_FALSE(LoadLocalGame::getAssetAccordingToAvailableResource("Prefabs/Soldiers/Enemy"));
 
     // With one: the asset named by the last part, whatever the folders before it.
@@ -226,7 +227,8 @@ TEST_F(LocalLoadTest, AssetsComeFromTheResourceBundleWhenOneIsLoaded) {
     Engine::Step();
     ASSERT_TRUE(LoadLocalGame::GetCurrentlyLoadedGameBundle());
     Ref<GameObject> enemy =
-        LoadLocalGame::getAssetAccordingToAvailableResource("Prefabs/Soldiers/Enemy").As<GameObject>();
+        LoadLocalGame::getAssetAccordingToAvailableResource("Prefabs/Soldiers/Enemy")
+            .As<GameObject>();
     ASSERT_TRUE(enemy);
     EXPECT_EQ(enemy->name, "Enemy");
     EXPECT_FALSE(LoadLocalGame::getAssetAccordingToAvailableResource("Prefabs/MissionRow"))
@@ -237,7 +239,8 @@ TEST_F(LocalLoadTest, TheLoadingScreenShowsAPictureOfItsList) {
     const struct {
         const char*              name;
         std::vector<std::string> pictures;
-    } cases[] = {{"one picture", {"Loading/1"}}, {"three pictures", {"Loading/1", "Loading/2", "Loading/3"}}};
+    } cases[] = {{"one picture", {"Loading/1"}},
+                 {"three pictures", {"Loading/1", "Loading/2", "Loading/3"}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Ref<GameObject>           go      = GameObject::Create("Screen");

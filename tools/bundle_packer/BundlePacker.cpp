@@ -68,7 +68,8 @@ std::optional<Packed> Pack(const std::string& sceneName, std::string* error) {
         pending.pop_back();
         if (!seen.insert(key).second) continue;
         if (!BundleFormat::IsEntryName(key)) {
-            packed.warnings.push_back("the prefab name '" + key + "' is not a plain name; left out");
+            packed.warnings.push_back("the prefab name '" + key +
+                                      "' is not a plain name; left out");
             continue;
         }
         const auto prefab = Resources::LoadText(key);

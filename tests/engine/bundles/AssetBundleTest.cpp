@@ -56,7 +56,7 @@ class AssetBundleTest : public EngineTest {
 };
 
 TEST_F(AssetBundleTest, WhatIsNoBundleDecodesToNone) {
-    const std::string good = BundleFormat::Encode(Sample());
+    const std::string good    = BundleFormat::Encode(Sample());
     std::string       flipped = good;
     flipped.back() ^= 1;
     auto with = [](std::function<void(json&)> edit) {
@@ -94,8 +94,7 @@ TEST_F(AssetBundleTest, WhatIsNoBundleDecodesToNone) {
         {"a control character", assetNamed("Pre\nfabs"), "plain name"},
         {"a name used twice", with([](json& j) { j["assets"].push_back(j["assets"][0]); }),
          "share the name"},
-        {"two scenes of one name",
-         with([](json& j) {
+        {"two scenes of one name", with([](json& j) {
              j["scenes"] = json::array({{{"path", "A/Level.json"}, {"document", "{}"}},
                                         {{"path", "B/Level.json"}, {"document", "{}"}}});
          }),
@@ -187,13 +186,13 @@ TEST_F(AssetBundleTest, ABundlesSceneLoadsByNameBeforeAShippedOne) {
 }
 
 TEST_F(AssetBundleTest, TheCacheKeepsAVersionOfAFileUntilAnotherIsAsked) {
-    const fs::path file = dir_ / "levelscene.bundle";
-    BundleContents v1   = Sample();
-    BundleContents v2   = Sample();
-    v2.assets[1].data   = "second version";
-    const Hash128 h1    = *Hash128::Parse("ae8b49f0f30477abc526cecfcea4f383");
-    const Hash128 h2    = *Hash128::Parse("EE06EED1C0C2A9384B0B14AFF5C786B8");
-    auto briefing       = [](const Ref<AssetBundle>& b) {
+    const fs::path file    = dir_ / "levelscene.bundle";
+    BundleContents v1      = Sample();
+    BundleContents v2      = Sample();
+    v2.assets[1].data      = "second version";
+    const Hash128 h1       = *Hash128::Parse("ae8b49f0f30477abc526cecfcea4f383");
+    const Hash128 h2       = *Hash128::Parse("EE06EED1C0C2A9384B0B14AFF5C786B8");
+    auto          briefing = [](const Ref<AssetBundle>& b) {
         return b ? b->LoadAsset<TextAsset>("Briefing")->text : std::string("(none)");
     };
 
