@@ -93,16 +93,6 @@ TEST_F(BundleDownloaderTest, PostsTokenAndPlatformFileNameAndStoresTheReply) {
     }
 }
 
-TEST_F(BundleDownloaderTest, AFailureWithoutListenersShowsNothing) {
-    LogCapture                 log;
-    Ref<AssetBundleDownloader> d =
-        GameObject::Create("download")->AddComponent<AssetBundleDownloader>();
-    d->DownloadGame("", "gameplay3", true);
-    EXPECT_TRUE(log.Contains("WWW load has an error : no content server address is set"));
-    EXPECT_FALSE(d->assetBundle);
-    EXPECT_TRUE(server.Posts().empty());
-}
-
 class DownloadPanelTest : public MenuTest {
   protected:
     void SetUp() override {
@@ -154,6 +144,18 @@ TEST_F(DownloadPanelTest, BothBundlesArriveAndTheMissionStarts) {
     EXPECT_EQ(GameState::GetInstance().currentMission, Mission::k_PathwayToTunnel_Part1);
     RunFor(1.2f);
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "MissionIntro");
+}
+
+TEST_F(DownloadPanelTest, AFailureWithoutListenersShowsNothing) {
+    OpenMenu();
+    LogCapture                 log;
+    Ref<AssetBundleDownloader> d =
+        GameObject::Create("download")->AddComponent<AssetBundleDownloader>();
+    d->DownloadGame("", lower, true);
+    EXPECT_TRUE(log.Contains("WWW load has an error : no content server address is set"));
+    EXPECT_FALSE(levels->errorText->gameObject()->activeSelf());
+    EXPECT_FALSE(d->assetBundle);
+    EXPECT_TRUE(server.Posts().empty());
 }
 
 TEST_F(DownloadPanelTest, FailuresShowTheirErrorAndAbandonTheDownload) {
