@@ -64,7 +64,7 @@ void RagdollManager::Update() {
 void RagdollManager::StartFade() {
     const Ref<Shader> shader = Shader::Find(deadShader);
     for (const auto& mesh : {gunMesh, enemyMesh, headMesh})
-        if (mesh) mesh->material()->SetShader(shader);
+        if (auto material = mesh ? mesh->material() : Ref<Material>()) material->SetShader(shader);
     isFading = true;
 }
 
@@ -72,7 +72,8 @@ void RagdollManager::StartFade() {
 void RagdollManager::Tint() {
     const float alpha = std::max(fadeFactor * bodyFadeTime, 0.0f);
     for (const auto& mesh : {gunMesh, enemyMesh, headMesh})
-        if (mesh) mesh->material()->SetColor(Color(1, 1, 1, alpha));
+        if (auto material = mesh ? mesh->material() : Ref<Material>())
+            material->SetColor(Color(1, 1, 1, alpha));
 }
 
 REGISTER_COMPONENT(RagdollManager) {
