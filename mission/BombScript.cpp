@@ -94,10 +94,7 @@ void BombScript::Defuse() {
         manager->BombDiffused(id);
     else
         LogMissing(*this, "bomb manager", "the defuse is not counted");
-    if (auto marker = GetComponentInChildren<MiniMapMarker>(true)) {
-        marker->SetEnabled(false);
-        Destroy(marker);
-    }
+    MiniMap::RemoveMarker(gameObject());
     if (GameState::NameOf(mission::CurrentMission()) == "k_TunnelBombs")
         RemoveChild(*this, "C4_Bomb/Canvas/BombText", "BombText");
 }

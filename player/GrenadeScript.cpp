@@ -17,6 +17,8 @@ REGISTER_COMPONENT(GrenadeScript) {
         .Field("grenade", &GrenadeScript::grenade)
         .Field("explodeTimer", &GrenadeScript::explodeTimer)
         .Field("isTrigger", &GrenadeScript::isTrigger)
+        .Field("isC4", &GrenadeScript::isC4)
+        .Field("isLandmine", &GrenadeScript::isLandmine)
         .Method("ExplodeC4", &GrenadeScript::ExplodeC4)
         .Method("ExplodeLandMine", &GrenadeScript::ExplodeLandMine);
 }

@@ -13,6 +13,8 @@ class GrenadeScript : public Behaviour {
     bool            grenade      = false;  // the throw impulse is due on the next physics step
     float           explodeTimer = 3;      // s of fuse left
     bool            isTrigger    = false;  // the fuse is burning
+    bool            isC4         = false;  // a planted bomb
+    bool            isLandmine   = false;
 
     void ExplodeC4();        // a planted bomb: goes off on the next physics step
     void ExplodeLandMine();  // a land mine: the same
