@@ -4,9 +4,11 @@
 
 void JeepMoveGetAway::StartJeep() {
     carstopped = false;
+    if (agent) agent->SetEnabled(true);
 }
 
 REGISTER_COMPONENT(JeepMoveGetAway) {
-    type.Field("carstopped", &JeepMoveGetAway::carstopped)
+    type.Field("agent", &JeepMoveGetAway::agent)
+        .Field("carstopped", &JeepMoveGetAway::carstopped)
         .Method("StartJeep", &JeepMoveGetAway::StartJeep);
 }

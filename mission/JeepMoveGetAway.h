@@ -3,11 +3,13 @@
 // are cleared. Declared with the restart the mine counter calls; the drive comes with the jeep.
 
 #include "engine/core/Component.h"
+#include "engine/nav/NavMeshAgent.h"
 
 class JeepMoveGetAway : public Behaviour {
     COMPONENT(JeepMoveGetAway, Behaviour)
   public:
-    bool carstopped = false;  // waiting at its stop
+    Ref<NavMeshAgent> agent;              // drives the jeep
+    bool              carstopped = true;  // the jeep stands
 
-    void StartJeep();
+    void StartJeep();  // drives on: agent on
 };

@@ -3,6 +3,7 @@
 // every other mission.
 
 #include "engine/anim/Animator.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "mission/JeepMoveGetAway.h"
@@ -79,8 +80,10 @@ TEST_F(LandMineTest, TheLastMineOfMissionNineSendsTheJeepOn) {
         SCOPED_TRACE(nine ? "mission 9" : "mission 3");
         Reset();
         StartLevel(mission);
-        auto jeep        = GameObject::Create("JeepPrefabGetAway")->AddComponent<JeepMoveGetAway>();
-        jeep->carstopped = true;
+        auto jeepObj = GameObject::Create("JeepPrefabGetAway");
+        auto jeep    = jeepObj->AddComponent<JeepMoveGetAway>();
+        jeep->agent  = jeepObj->AddComponent<NavMeshAgent>();
+        jeep->agent->SetEnabled(false);
         Mines();
         const float started = Time::time();
         RunSeconds(2.5f, 0.05f);
@@ -94,6 +97,7 @@ TEST_F(LandMineTest, TheLastMineOfMissionNineSendsTheJeepOn) {
         EXPECT_EQ(manager->totalMines, 0);
         EXPECT_EQ(controller->holdLastWave, !nine);
         EXPECT_EQ(jeep->carstopped, !nine);
+        EXPECT_EQ(jeep->agent->enabled(), nine);
         EXPECT_EQ(Ticked(1), nine);
         const std::string third =
             objectives->missionObjectives[2].objective;  // as ticking wrote it
