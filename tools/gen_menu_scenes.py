@@ -415,6 +415,145 @@ def debug_panel(m):
                    children=buttons + [field])
 
 
+TICKETS_FIRST_ID = 39001  # the booking object's ids, apart from the rest of the menu
+TICKETS_MAIN_IDS = 3  # ids it held in the menu's own run, kept unused so later ids stay put
+
+
+def booking_dropdown(m, name, label, key, method, y):
+    """A labelled dropdown of page 1 whose changes go to the booking panel's handler."""
+    d = m.d
+    caption = m.text("Label", "None", size=(360, 50), key=key + "Caption", font=20)
+    dropdown = d.node(name, [rect((90, y), (380, 56)), comp("Image", color=[1, 1, 1, 1]),
+                             comp("Dropdown", options=["None"], interactable=False)],
+                      [caption], key=key)
+    dropdown["components"][2]["fields"].update({
+        "captionText": d.ref(key + "Caption"), "onValueChanged.targets": [d.ref("tickets")],
+        "onValueChanged.methods": [f"TicketsManager.{method}"],
+        "onValueChanged.arguments": [""]})
+    return [m.text(name + "Title", label, (-220, y), (200, 50), font=22), dropdown]
+
+
+def booking_field(m, name, label, key, y, content_type):
+    d = m.d
+    field = d.node(name, [rect((90, y), (380, 56)), comp("Image", color=[1, 1, 1, 1]),
+                          comp("InputField", contentType=content_type)],
+                   [m.text("Text", "", size=(360, 50), key=key + "Label", font=20)], key=key)
+    field["components"][2]["fields"]["textComponent"] = d.ref(key + "Label")
+    return [m.text(name + "Title", label, (-220, y), (200, 50), font=22), field]
+
+
+def seat_cell_templates(m):
+    """The seat map's cell templates, under an inactive holder: a seat and a row title."""
+    d = m.d
+    seat = d.node("SeatCell", [rect(size=(40, 40)), comp("Image", color=[0, 0, 0, 0]),
+                               comp("Button"), comp("SeatPrefab")], key="ticketsSeatCell")
+    title = d.node("RowTitleCell", [rect(size=(40, 40)), comp("Button"), comp("SeatPrefab")],
+                   [m.text("Text", "", size=(40, 40), key="ticketsRowText", font=20)],
+                   key="ticketsRowTitle")
+    for cell, key, fields in ((seat, "ticketsSeatCell", {"seatImage": d.ref("ticketsSeatCell")}),
+                              (title, "ticketsRowTitle", {"rowText": d.ref("ticketsRowText")})):
+        cell["components"][-2]["fields"] = {"onClick.targets": [d.ref(key)],
+                                            "onClick.methods": ["SeatPrefab.SeatClicked"],
+                                            "onClick.arguments": [""]}
+        cell["components"][-1]["fields"] = fields
+    return d.node("CellTemplates", [rect(fill=True)], [seat, title], active=False)
+
+
+def booking_object(m):
+    """The booking panel over the menu on a canvas of its own: show selection, the seat map,
+    hold and payment form, the web view and the seat map's cell templates."""
+    d = m.d
+    main_next = d.next
+    d.next = TICKETS_FIRST_ID
+    page1 = m.panel("Page1", key="ticketsPage1", image=False, children=[
+        m.panel("DataPanel", key="ticketsData", image=False, children=(
+            booking_dropdown(m, "CityDropDown", "City", "ticketsCity", "OnCitySelect", 180)
+            + booking_dropdown(m, "CinemaDropDown", "Cinema", "ticketsCinema", "OnCinemaSelect",
+                               100)
+            + booking_dropdown(m, "DateDropDown", "Date", "ticketsDate", "OnDateSelect", 20)
+            + booking_dropdown(m, "TimeDropDown", "Time", "ticketsTime", "OnTimeSelect", -60))),
+        m.panel("ErrorPanel", key="ticketsError", active=False, pos=(0, -150), size=(600, 60),
+                children=[m.text("Text", "Could not load the shows", size=(580, 50))]),
+        m.button("SeatsButton", "Select Seats", "tickets", "TicketsManager.GoToSeatSelection",
+                 pos=(0, -240), size=(300, 66), key="ticketsSeatsButton", active=False),
+    ])
+    content = d.node("Content", [
+        comp("RectTransform", anchorMin=[0, 0], anchorMax=[0, 1], pivot=[0, 1],
+             sizeDelta=[0, 0]),
+        comp("GridLayoutGroup", cellSize=[40, 40], spacing=[4, 4], constraint=1,
+             constraintCount=1)], key="ticketsSeatContent")
+    proceed = m.button("ProceedButton", "Proceed To Payment ", "tickets",
+                       "TicketsManager.GoToProceedPayment", pos=(0, -290), size=(420, 66))
+    d.ids["ticketsProceedText"] = proceed["children"][0]["id"]  # the button's label
+    page2 = m.panel("Page2", key="ticketsPage2", image=False, active=False, children=[
+        m.text("Screen", "SCREEN", (0, 250), (600, 40)),
+        d.node("SeatScroll", [rect((0, 0), (1000, 440)), comp("Image", color=[0, 0, 0, 0.3]),
+                              comp("ScrollRect", content=d.ref("ticketsSeatContent"))],
+               [content]),
+        m.panel("LoadingPanel2", key="ticketsLoading2", active=False, pos=(0, 0),
+                size=(500, 120), children=[m.text("Text", "Loading seats...", size=(480, 50))]),
+        m.panel("ErrorPanel2", key="ticketsError2", active=False, pos=(0, 0), size=(500, 120),
+                children=[m.text("Text", "", size=(480, 50))]),
+        proceed,
+        m.button("Back", "Back", "tickets", "TicketsManager.OpenBookingPage", "1",
+                 pos=(-560, 310), size=(140, 60)),
+    ])
+    page3 = m.panel("Page3", key="ticketsPage3", image=False, active=False, children=[
+        m.panel("LoadingPanel3", key="ticketsLoading3", active=False, pos=(0, 0),
+                size=(500, 120), children=[m.text("Text", "Holding your seats...",
+                                                  size=(480, 50))]),
+        m.panel("ErrorPanel3", key="ticketsError3", active=False, pos=(0, 0), size=(500, 120),
+                children=[m.text("Text", "", size=(480, 50))]),
+        m.panel("DataPanel3", key="ticketsData3", image=False, active=False, children=(
+            [m.text("Heading", "Payment details", (0, 200), (600, 50), font=28)]
+            + booking_field(m, "MobileField", "Mobile", "ticketsMobile", 100, 0)
+            + booking_field(m, "EmailField", "E-mail", "ticketsEmail", 20, 6)
+            + [m.text("ErrorText", "Enter your mobile number and a valid e-mail", (0, -50),
+                      (700, 40), key="ticketsErrorLine", font=20),
+               m.button("CreditCard", "Pay by card", "tickets",
+                        "TicketsManager.PayWithCreditCard", pos=(-160, -150), size=(280, 66)),
+               m.button("JazzCash", "Pay by JazzCash", "tickets",
+                        "TicketsManager.PayWithJazzCash", pos=(160, -150), size=(280, 66))])),
+        m.button("Back", "Back", "tickets", "TicketsManager.OpenBookingPage", "2",
+                 pos=(-560, 310), size=(140, 60)),
+    ])
+    web_view = m.panel("WebView", key="webView", active=False, children=[
+        m.button("Close", "Close", "tickets", "TicketsManager.CloseWebView", pos=(560, 310),
+                 size=(140, 60))])
+    panel = m.panel("TicketsPanel", key="ticketsPanel", active=False, children=[
+        m.text("Title", "BOOK TICKETS", (0, 320), (500, 50), font=32),
+        page1, page2, page3,
+        m.button("Close", "Close", "tickets", "TicketsManager.CloseTicketsMenu", pos=(560, 310),
+                 size=(140, 60)),
+        web_view,
+    ])
+    panel["components"][1]["fields"]["color"] = [0.05, 0.05, 0.1, 0.95]
+    tickets = d.node("TicketsManager", [
+        rect(fill=True), comp("Canvas", sortingOrder=10),
+        comp("CanvasScaler", uiScaleMode=1, referenceResolution=[1280, 720],
+             matchWidthOrHeight=0.5),
+        comp("TicketsManager"), comp("SeatScroller")],
+        [panel, seat_cell_templates(m)], key="tickets")
+    tickets["components"][3]["fields"] = {
+        "ticketsPanel": d.ref("ticketsPanel"),
+        "bookingPage": [d.ref("ticketsPage1"), d.ref("ticketsPage2"), d.ref("ticketsPage3")],
+        "cityDropDown": d.ref("ticketsCity"), "cinemaDropDown": d.ref("ticketsCinema"),
+        "dateDropDown": d.ref("ticketsDate"), "timeDropDown": d.ref("ticketsTime"),
+        "errorPanel": d.ref("ticketsError"), "dataPanel": d.ref("ticketsData"),
+        "seatsButton": d.ref("ticketsSeatsButton"), "loadingPanel2": d.ref("ticketsLoading2"),
+        "errorPanel2": d.ref("ticketsError2"), "proceedButtonText": d.ref("ticketsProceedText"),
+        "loadingPanel3": d.ref("ticketsLoading3"), "errorPanel3": d.ref("ticketsError3"),
+        "dataPanel3": d.ref("ticketsData3"), "mobileField": d.ref("ticketsMobile"),
+        "emailField": d.ref("ticketsEmail"), "errorText": d.ref("ticketsErrorLine"),
+        "webViewPanel": d.ref("webView"), "showNoneValue": True}
+    tickets["components"][4]["fields"] = {
+        "ScrollContent": d.ref("ticketsSeatContent"), "contentRect": d.ref("ticketsSeatContent"),
+        "ScrollItem": d.ref("ticketsSeatCell"), "rowTitleItem": d.ref("ticketsRowTitle"),
+        "itemWidth": 0.044, "itemHeight": 0.1}
+    d.next = main_next + TICKETS_MAIN_IDS
+    return tickets
+
+
 # Id ranges of the rewards screens in "Menu 1", apart from the running sequence.
 DAILY_BONUS_IDS = (2900, 3100)
 ACHIEVEMENTS_IDS = (3100, 3150)
@@ -1071,11 +1210,7 @@ def menu_scene():
         "tournamentPopup": d.ref("tournamentPopup"),
         "tournamentLeaderBoard": d.ref("tournamentLeaderBoard")}
     wire_name_entry_login(d, gui, tournament)
-    tickets = d.node("TicketsManager", [comp("TicketsManager")], [
-        d.node("TicketsPanel", key="ticketsPanel", active=False,
-               children=[d.node("WebView", key="webView", active=False)])])
-    tickets["components"][0]["fields"] = {"ticketsPanel": d.ref("ticketsPanel"),
-                                          "webViewPanel": d.ref("webView")}
+    tickets = booking_object(m)
     rate = d.node("RateScript", [comp("RateScript")], key="rateScript")
     rate["components"][0]["fields"] = {"ratePopUp": d.ref("ratePopup")}
     leaderboard_service = d.node("GetLeaderboardWebService", [comp("GetLeaderboardWebService")])

@@ -3,7 +3,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/net/Url.h"
 #include "engine/render/SystemInfo.h"
+#include "web/WebServiceSettings.h"
 
 REGISTER_COMPONENT(TicketsApi) {
     type.Field("movieId", &TicketsApi::movieId)
@@ -86,32 +88,135 @@ void TicketsApi::UnHoldSeats(std::string _cinemaId, std::string _showId,
                                          std::move(_completeSeatNumber)));
 }
 
-// The routines end at their first step: there is no ticket service to talk to.
+// --- Their routines: with no address each ends here, before anything is built
+
 Routine TicketsApi::StartHandshake() {
-    co_return;
+    const Settings s = LoadSettings();
+    if (s.address.empty()) co_return;
+    WebRequest r = MakeRequest(s, "/handshake", true, {});
+    co_await r.Send();
+    Deliver(r, onHandShakeComplete, onHandShakeFailed);
 }
+
 Routine TicketsApi::GetCityForTickets() {
-    co_return;
+    const Settings s = LoadSettings();
+    if (s.address.empty()) co_return;
+    WebRequest r = MakeRequest(s, "/cities", true, {});
+    co_await r.Send();
+    Deliver(r, getCityComplete, getCityFailed);
 }
-Routine TicketsApi::GetMoviesForTickets(std::string) {
-    co_return;
+
+Routine TicketsApi::GetMoviesForTickets(std::string _id) {
+    const Settings s = LoadSettings();
+    if (s.address.empty()) co_return;
+    WebRequest r = MakeRequest(s, "/movies", true, {{"cityId", _id}, {"movieId", movieId}});
+    co_await r.Send();
+    Deliver(r, getMoviesComplete, getMoviesFailed);
 }
-Routine TicketsApi::GetSeatsForTickets(std::string, std::string) {
-    co_return;
+
+Routine TicketsApi::GetSeatsForTickets(std::string _cinemaId, std::string _showId) {
+    const Settings s = LoadSettings();
+    if (s.address.empty()) co_return;
+    WebRequest r = MakeRequest(s, "/seats", true, {{"cinemaId", _cinemaId}, {"showId", _showId}});
+    co_await r.Send();
+    Deliver(r, getSeatsComplete, getSeatsFailed);
 }
-Routine TicketsApi::GetHoldSeatsForTickets(std::string, std::string, std::string) {
-    co_return;
+
+Routine TicketsApi::GetHoldSeatsForTickets(std::string _cinemaId, std::string _showId,
+                                           std::string _completeSeatNumber) {
+    const Settings s = LoadSettings();
+    if (s.address.empty()) co_return;
+    WebRequest r =
+        MakeRequest(s, "/seats/hold", false,
+                    {{"cinemaId", _cinemaId}, {"showId", _showId}, {"seats", _completeSeatNumber}});
+    co_await r.Send();
+    Deliver(r, getHoldSeatsComplete, getHoldSeatsFailed);
 }
-Routine TicketsApi::GetEnterHoldSeatsForTickets(std::string, std::string, std::string, std::string,
-                                                std::string, std::string, std::string) {
-    co_return;
+
+Routine TicketsApi::GetEnterHoldSeatsForTickets(std::string _cinemaId, std::string _showId,
+                                                std::string _completeSeatNumber,
+                                                std::string _noOfSeats, std::string _orederID,
+                                                std::string _showDate, std::string _showTime) {
+    const Settings s = LoadSettings();
+    if (s.address.empty()) co_return;
+    WebRequest r = MakeRequest(s, "/seats/hold/enter", false,
+                               {{"cinemaId", _cinemaId},
+                                {"showId", _showId},
+                                {"seats", _completeSeatNumber},
+                                {"noOfSeats", _noOfSeats},
+                                {"orderId", _orederID},
+                                {"showDate", _showDate},
+                                {"showTime", _showTime}});
+    co_await r.Send();
+    Deliver(r, getEnterHoldSeatsComplete, getEnterHoldSeatsFailed);
 }
-Routine TicketsApi::PostPlaceInitialOrderCoRoutine(std::string, std::string, std::string,
-                                                   std::string, std::string, std::string,
-                                                   std::string, std::string, std::string,
-                                                   std::string, std::string) {
-    co_return;
+
+Routine TicketsApi::PostPlaceInitialOrderCoRoutine(std::string _cinemaId, std::string _showId,
+                                                   std::string _completeSeatNumber,
+                                                   std::string _noOfSeats, std::string _orederID,
+                                                   std::string _showDate, std::string _showTime,
+                                                   std::string _movieName, std::string _amount,
+                                                   std::string _cityID, std::string _refOrder) {
+    const Settings s = LoadSettings();
+    if (s.address.empty()) co_return;
+    WebRequest r = MakeRequest(s, "/orders", false,
+                               {{"cinemaId", _cinemaId},
+                                {"showId", _showId},
+                                {"seats", _completeSeatNumber},
+                                {"noOfSeats", _noOfSeats},
+                                {"orderId", _orederID},
+                                {"showDate", _showDate},
+                                {"showTime", _showTime},
+                                {"movieName", _movieName},
+                                {"amount", _amount},
+                                {"cityId", _cityID},
+                                {"refOrder", _refOrder}});
+    co_await r.Send();
+    Deliver(r, postPlaceInitialOrderComplete, postPlaceInitialOrderFailed);
 }
-Routine TicketsApi::UnHoldSeatsForTickets(std::string, std::string, std::string) {
-    co_return;
+
+Routine TicketsApi::UnHoldSeatsForTickets(std::string _cinemaId, std::string _showId,
+                                          std::string _completeSeatNumber) {
+    const Settings s = LoadSettings();
+    if (s.address.empty()) co_return;
+    WebRequest r =
+        MakeRequest(s, "/seats/release", false,
+                    {{"cinemaId", _cinemaId}, {"showId", _showId}, {"seats", _completeSeatNumber}});
+    co_await r.Send();
+    Deliver(r, unHoldSeatsComplete, unHoldSeatsFailed);
+}
+
+// --- Settings and requests
+
+TicketsApi::Settings TicketsApi::LoadSettings() {
+    const WebServiceSettings file(kSettingsResource, "tickets");
+    WebRequest::Limits       defaults;
+    defaults.connectTimeout = 10;
+    defaults.stallTimeout   = 15;
+    defaults.totalTimeout   = 30;
+    defaults.maxBytes       = std::int64_t{2} << 20;
+    defaults.maxRedirects   = 3;
+    return {file.Address(), file.CaFile(), file.Limits(defaults)};
+}
+
+WebRequest TicketsApi::MakeRequest(const Settings& s, const char* path, bool isGet,
+                                   const Fields& fields) {
+    std::string url = s.address;
+    while (!url.empty() && url.back() == '/') url.pop_back();
+    url += path;
+    if (isGet && !fields.empty()) url += "?" + Url::Form(fields);
+    WebRequest r(isGet ? WebRequest::Method::Get : WebRequest::Method::Post, std::move(url));
+    r.SetRequestHeader("Accept", "application/json");
+    if (!isGet) r.SetBody(Url::Form(fields), "application/x-www-form-urlencoded");
+    r.SetLimits(s.limits);
+    if (!s.caFile.empty()) r.SetCaFile(s.caFile);
+    return r;
+}
+
+// The transfer loop has logged the outcome; the booking panel decides what the player sees.
+void TicketsApi::Deliver(const WebRequest& r, ReplyEvent& complete, ReplyEvent& failed) {
+    if (r.Succeeded())
+        complete.Raise(r.text());
+    else
+        failed.Raise(r.errorText());
 }

@@ -1,12 +1,17 @@
 #pragma once
 // The request facade of the ticket booking client, on an object "TicketsApi" that survives scene
-// loads. One completion and one failure event per request kind; every request starts a routine
-// that ends at once: nothing is sent, no event is raised and no argument is kept.
+// loads. One completion and one failure event per request kind; each request starts a routine
+// that sends it through engine/net and raises the kind's Complete event with the reply text, or
+// its Failed event with the error text. The service's address, timeouts and reply cap come from
+// "Settings/TicketsApi" under the resources, each replaceable by the program's platform settings
+// ("tickets.<name>"). With no address (the default) a routine ends at once: nothing is sent,
+// no event is raised and no argument is kept.
 
 #include <string>
 
 #include "engine/base/Event.h"
 #include "engine/core/Component.h"
+#include "engine/net/WebRequest.h"
 
 class TicketsApi : public Behaviour {
     COMPONENT(TicketsApi, Behaviour)
@@ -62,7 +67,8 @@ class TicketsApi : public Behaviour {
                                std::string _refOrder);
     void UnHoldSeats(std::string _cinemaId, std::string _showId, std::string _completeSeatNumber);
 
-    // --- Their routines
+    // --- Their routines. Reads are GETs with escaped query parameters; holds, the order and
+    // releases go as form bodies of POSTs.
     Routine StartHandshake();
     Routine GetCityForTickets();
     Routine GetMoviesForTickets(std::string _id);
@@ -81,4 +87,21 @@ class TicketsApi : public Behaviour {
                                            std::string _refOrder);
     Routine UnHoldSeatsForTickets(std::string _cinemaId, std::string _showId,
                                   std::string _completeSeatNumber);
+
+    // --- Settings
+    struct Settings {
+        std::string        address;  // the service's base address; empty: requests are off
+        std::string        caFile;   // trusted certificates in place of the system's
+        WebRequest::Limits limits;   // timeouts, reply cap (after decoding), redirects
+    };
+    static constexpr const char* kSettingsResource = "Settings/TicketsApi";
+    static Settings              LoadSettings();
+
+  private:
+    using Fields = std::vector<std::pair<std::string, std::string>>;
+    // The request to a path of the service, unsent: a GET with the fields as its query, or a
+    // POST with them as its form body.
+    static WebRequest MakeRequest(const Settings& s, const char* path, bool isGet,
+                                  const Fields& fields);
+    static void       Deliver(const WebRequest& r, ReplyEvent& complete, ReplyEvent& failed);
 };

@@ -170,8 +170,10 @@ class HttpServer {
   public:
     template <class... A>
     explicit HttpServer(A&&... args) : server_(std::forward<A>(args)...) {
-        // A connection is not kept waiting for a next request, so the server stops at once.
-        server_.set_keep_alive_timeout(0);
+        // One request per connection, so the server stops at once; the request itself may take
+        // a moment to arrive after the connection (a timeout of 0 dropped a slow one unanswered).
+        server_.set_keep_alive_max_count(1);
+        server_.set_keep_alive_timeout(2);
     }
     ~HttpServer() { Stop(); }
 
