@@ -2,11 +2,11 @@
 // clean in a mission scene, the bomber carries its charge, and the controllers carry the values
 // and hooks the brain relies on.
 
-#include "enemies/GrenadeThrow.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/base/Log.h"
 #include "engine/physics/CharacterController.h"
 #include "player/GrenadeScript.h"
+#include "player/GrenadeThrow.h"
 #include "tests/enemies/EnemyFixture.h"
 
 namespace {
