@@ -3,6 +3,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "mission/GameController.h"
 #include "mission/GameController_Shared.h"
+#include "mission/HostageManager.h"
 
 namespace {
 using M = GameState::AllMissions;
@@ -23,6 +24,13 @@ bool HostageScript::CanBeHitByEnemies() const {
            mission::IsMission({M::k_PathwayRescue_Hostage});
 }
 
+// Standing up and running to the goal come with the hostage code.
+void HostageScript::ReleaseHostage() {
+    if (hostageState != HostageState::TiedUp || dead) return;
+    hostageState = HostageState::StandTransition;
+    if (auto manager = HostageManager::instance) manager->HostagesSaved(id);
+}
+
 void HostageScript::Die() {
     dead = true;
 }
@@ -31,5 +39,6 @@ REGISTER_COMPONENT(HostageScript) {
     type.Field("timerValue", &HostageScript::timerValue)
         .Field("dead", &HostageScript::dead)
         .Field("hitPoints", &HostageScript::hitPoints)
+        .Method("ReleaseHostage", &HostageScript::ReleaseHostage)
         .Method("Die", &HostageScript::Die);
 }
