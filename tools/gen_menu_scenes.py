@@ -1003,9 +1003,8 @@ def wire_name_entry_login(d, gui, tournament):
         loginPanel=d.ref("tournamentLogin"))
 
 
-# --- The tournament popup and its leaderboard, on the tournament object's own canvas, the
-# main menu's tournament button, the web leaderboard panel and the two row templates. Their
-# objects take ids from ranges of their own.
+# --- The tournament popup and its leaderboard, the main menu's tournament button, the web
+# leaderboard panel and the two row templates. Their objects take ids from ranges of their own.
 
 TOURNAMENT_IDS = (38000, 38200)
 TOURNAMENT_BUTTON_IDS = (38200, 38210)
@@ -1178,12 +1177,11 @@ TOURNAMENT_MAIN_IDS = 2  # ids its two screens held in the menu's own run, kept 
 
 def tournament_screens(m):
     """The tournament popup and its leaderboard on the menu canvas, under the reward popup that
-    a claim shows. The popup has no backdrop, so the name-entry login pages above it stay
-    reachable."""
+    a claim shows and the name-entry login pages that the popup opens."""
     d = m.d
     with d.ids_from(*TOURNAMENT_IDS):
-        popup = d.node("TournamentPopup", [rect(fill=True)], tournament_popup_pages(m),
-                       key="tournamentPopup", active=False)
+        popup = d.node("TournamentPopup", [rect(fill=True), comp("Image", color=[0, 0, 0, 0.6])],
+                       tournament_popup_pages(m), key="tournamentPopup", active=False)
         leaderboard = d.node("TournamentLeaderBoard", [
             rect(fill=True), comp("Image", color=[0.05, 0.05, 0.1, 0.95])],
             tournament_leaderboard_contents(m), key="tournamentLeaderBoard", active=False)

@@ -32,12 +32,18 @@ struct Tab {
 };
 Tab TabFor(std::int32_t tabValue) {
     switch (tabValue) {
-        case 1: return {"totalTimePlayed", "Time Played"};
-        case 2: return {"accuracy", "Accuracy"};
-        case 3: return {"longestShotDistance", "Longest Shot"};
-        case 4: return {"totalHeadKills", "Headshots"};
-        case 5: return {"totalKills", "Total Kills"};
-        default: return {"points", "High Score"};
+        case 1:
+            return {"totalTimePlayed", "Time Played"};
+        case 2:
+            return {"accuracy", "Accuracy"};
+        case 3:
+            return {"longestShotDistance", "Longest Shot"};
+        case 4:
+            return {"totalHeadKills", "Headshots"};
+        case 5:
+            return {"totalKills", "Total Kills"};
+        default:
+            return {"points", "High Score"};
     }
 }
 
@@ -185,8 +191,8 @@ Routine GetLeaderboardWebService::GetScores() {
     const WebServiceSettings settings = webreply::LeaderboardSettings();
     const std::string        address  = webreply::LeaderboardAddress(settings, "/leaderboard");
     if (address.empty()) co_return;
-    WebRequest request = WebRequest::Get(
-        address + "?" + Url::Form({{"mode", gameModeString}, {"sortBy", flag}}));
+    WebRequest request =
+        WebRequest::Get(address + "?" + Url::Form({{"mode", gameModeString}, {"sortBy", flag}}));
     WebRequest::Limits defaults;
     defaults.maxBytes     = std::int64_t{1} << 20;
     defaults.totalTimeout = 30;
@@ -232,7 +238,8 @@ void GetLeaderboardWebService::PopulateScrollView() {
     ShowObjectOf(scrollview, true);
     ShowObjectOf(userEntry, true);
     Show(loadingScreen, false);
-    for (const auto& row : contentRect->gameObject()->GetComponentsInChildren<LeaderBoardEntry>(true))
+    for (const auto& row :
+         contentRect->gameObject()->GetComponentsInChildren<LeaderBoardEntry>(true))
         if (!(row == userEntry)) Destroy(row->gameObject());
 
     std::optional<std::int32_t> reference;
@@ -243,9 +250,10 @@ void GetLeaderboardWebService::PopulateScrollView() {
     for (const Entry& entry : allScores) {
         const std::optional<std::string> value = Format(flag, ValueOf(entry, flag), reference);
         if (!value) {
-            Log::Error("GetLeaderboardWebService on '{}': the {} value '{}' is no number; the "
-                       "list ends here",
-                       name(), flag, ValueOf(entry, flag));
+            Log::Error(
+                "GetLeaderboardWebService on '{}': the {} value '{}' is no number; the "
+                "list ends here",
+                name(), flag, ValueOf(entry, flag));
             break;
         }
         contentRect->anchorMax.y += itemHeight;

@@ -24,7 +24,7 @@ class GetLeaderboardWebService : public Behaviour {
   public:
     using Entry = std::map<std::string, std::string>;  // "userName", "rank", the tab's key
 
-    std::vector<Entry>                     allScores;  // the rows to show
+    std::vector<Entry>                          allScores;  // the rows to show
     static inline Ref<GetLeaderboardWebService> instance;   // the panel of the scene
     static Ref<GetLeaderboardWebService>        Instance() { return instance; }
 
@@ -48,7 +48,7 @@ class GetLeaderboardWebService : public Behaviour {
     std::vector<Ref<GameObject>> tabButtonHighlight;
     Ref<Text>                    title;  // title of the selected tab
 
-    Vector2     defaultPos{0, 0};  // anchored position of contentRect at creation
+    Vector2     defaultPos{0, 0};                   // anchored position of contentRect at creation
     std::string userFBusedIDis, userFBchangedIDis;  // a name as sent, and the name shown instead
     Vector2     initialAnchorMin{0, 0}, initialAnchorMax{0, 0};  // of contentRect at creation
 

@@ -40,19 +40,19 @@ Routine PushStatsWebService::PushStats() {
     const WebServiceSettings settings = webreply::LeaderboardSettings();
     const std::string        address  = webreply::LeaderboardAddress(settings, "/stats");
     if (address.empty()) co_return;
-    const int fired = PlayerPrefs::GetInt(Key("totalShotsFired"), 0);
-    const int hit   = PlayerPrefs::GetInt(Key("totalShotsHitEnemy"), 0);
-    const std::string body = Url::Form({
-        {"userName", PlayerPrefs::GetString("userNameGooglePlay", "")},
-        {"mode", GameState::GetInstance().currentGameMode},
-        {"points", Whole(PlayerPrefs::GetFloat(Key("totalKillPoints"), 0))},
-        {"totalTimePlayed", Whole(PlayerPrefs::GetFloat(Key("totalTimePlayed"), 0))},
-        {"accuracy", std::to_string(GameStatisticsManager::Accuracy(hit, fired))},
-        {"longestShotDistance", std::to_string(PlayerPrefs::GetInt(Key("longestShotDistance"), 0))},
-        {"totalHeadKills", std::to_string(PlayerPrefs::GetInt(Key("totalheadKills"), 0))},
-        {"totalKills", std::to_string(PlayerPrefs::GetInt(Key("totalKills"), 0))},
+    const int          fired   = PlayerPrefs::GetInt(Key("totalShotsFired"), 0);
+    const int          hit     = PlayerPrefs::GetInt(Key("totalShotsHitEnemy"), 0);
+    const std::string  body    = Url::Form({
+            {"userName", PlayerPrefs::GetString("userNameGooglePlay", "")},
+            {"mode", GameState::GetInstance().currentGameMode},
+            {"points", Whole(PlayerPrefs::GetFloat(Key("totalKillPoints"), 0))},
+            {"totalTimePlayed", Whole(PlayerPrefs::GetFloat(Key("totalTimePlayed"), 0))},
+            {"accuracy", std::to_string(GameStatisticsManager::Accuracy(hit, fired))},
+            {"longestShotDistance", std::to_string(PlayerPrefs::GetInt(Key("longestShotDistance"), 0))},
+            {"totalHeadKills", std::to_string(PlayerPrefs::GetInt(Key("totalheadKills"), 0))},
+            {"totalKills", std::to_string(PlayerPrefs::GetInt(Key("totalKills"), 0))},
     });
-    WebRequest request = WebRequest::Post(address, body);
+    WebRequest         request = WebRequest::Post(address, body);
     WebRequest::Limits defaults;
     defaults.maxBytes     = std::int64_t{64} << 10;
     defaults.totalTimeout = 30;

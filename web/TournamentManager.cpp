@@ -188,10 +188,10 @@ void TournamentManager::OnEnable() {
 void TournamentManager::OnDisable() {
     using S                       = TournamentServices;
     S::ReplyEvent* const events[] = {
-        &S::updateUserComplete,     &S::updateUserFailed,     &S::getScoresComplete,
-        &S::getScoresFailed,        &S::getScoresDummyComplete, &S::getScoresDummyFailed,
-        &S::pushScoresComplete,     &S::pushScoresFailed,     &S::registerUserComplete,
-        &S::registerUserFailed,     &S::getTournamentsComplete, &S::getTournamentsFailed,
+        &S::updateUserComplete, &S::updateUserFailed,       &S::getScoresComplete,
+        &S::getScoresFailed,    &S::getScoresDummyComplete, &S::getScoresDummyFailed,
+        &S::pushScoresComplete, &S::pushScoresFailed,       &S::registerUserComplete,
+        &S::registerUserFailed, &S::getTournamentsComplete, &S::getTournamentsFailed,
     };
     for (size_t i = 0; i < handlerIds_.size() && i < std::size(events); ++i)
         events[i]->Remove(handlerIds_[i]);
@@ -258,8 +258,8 @@ void TournamentManager::CloseTournamentPopup() {
         Show(tournamentPanel, true);
         Show(loginPanel, false);
     } else {
-        for (const auto& page : {tournamentPopup, loadingPanel, tournamentPanel, errorPanel,
-                                 loginPanel, infoPanel})
+        for (const auto& page :
+             {tournamentPopup, loadingPanel, tournamentPanel, errorPanel, loginPanel, infoPanel})
             Show(page, false);
     }
 }
@@ -353,8 +353,8 @@ void TournamentManager::UpdateCountdowns() {
     const auto seconds = [](const DateTime& d) {
         return static_cast<double>(WallClock::FromUtc(d).value_or(0));
     };
-    tTimerString = AddTimeAndReturnString(
-        TimeSpan(seconds(tEndDate) - (seconds(tCurrentDate) + timeToAdd)));
+    tTimerString =
+        AddTimeAndReturnString(TimeSpan(seconds(tEndDate) - (seconds(tCurrentDate) + timeToAdd)));
     for (const Ref<Text>& t : timerTexts)
         if (t) t->text = tTimerString;
     tTimerString2 = AddTimeAndReturnString(
@@ -364,9 +364,8 @@ void TournamentManager::UpdateCountdowns() {
 
 std::string TournamentManager::AddTimeAndReturnString(TimeSpan remainingDays) {
     const double       total = std::trunc(remainingDays.count());
-    const std::int64_t whole = std::isfinite(total) ? static_cast<std::int64_t>(std::clamp(
-                                                          total, -9.0e15, 9.0e15))
-                                                    : 0;
+    const std::int64_t whole =
+        std::isfinite(total) ? static_cast<std::int64_t>(std::clamp(total, -9.0e15, 9.0e15)) : 0;
     std::int64_t days = whole / 86400, hours = whole / 3600 % 24, minutes = whole / 60 % 60,
                  secs = whole % 60;
     if (days < 0 || hours < 0 || minutes < 0 || secs < 0) days = hours = minutes = secs = 0;

@@ -44,8 +44,9 @@ class TournamentManager : public Behaviour {
     static constexpr const char* titleTextString  = "titleText_tournament";         // + id
     static constexpr const char* rulesTextString  = "rulesText_tournament";         // + id
     static constexpr const char* numberOfPeopleToShowInLeaderboard =
-        "numberOfPeopleToShowInLeaderboard_tournament";                                  // + id
-    static constexpr const char* numberOfPeopleToReward = "numberOfPeopleToReward_tournament";  // + id
+        "numberOfPeopleToShowInLeaderboard_tournament";  // + id
+    static constexpr const char* numberOfPeopleToReward =
+        "numberOfPeopleToReward_tournament";  // + id
 
     static inline Ref<TournamentManager> instance;  // set when it wakes
     static Ref<TournamentManager>        Instance() { return instance; }
@@ -61,14 +62,14 @@ class TournamentManager : public Behaviour {
     static constexpr int          kThumbnailMaxSide  = 4096;  // px, each side
 
     // --- Popup pages (scene)
-    Ref<GameObject> tournamentPopup;        // the popup as a whole
-    Ref<GameObject> loadingPanel;           // page "loading"
-    Ref<GameObject> tournamentPanel;        // title, rules, reward and countdown
-    Ref<GameObject> errorPanel;             // a connection error
-    Ref<GameObject> loginPanel;             // the name-entry login
-    Ref<GameObject> infoPanel;              // the tournament information
-    Ref<GameObject> tournamentLeaderBoard;  // the leaderboard screen
-    Ref<GameObject> infoPopup;              // information over the leaderboard
+    Ref<GameObject> tournamentPopup;               // the popup as a whole
+    Ref<GameObject> loadingPanel;                  // page "loading"
+    Ref<GameObject> tournamentPanel;               // title, rules, reward and countdown
+    Ref<GameObject> errorPanel;                    // a connection error
+    Ref<GameObject> loginPanel;                    // the name-entry login
+    Ref<GameObject> infoPanel;                     // the tournament information
+    Ref<GameObject> tournamentLeaderBoard;         // the leaderboard screen
+    Ref<GameObject> infoPopup;                     // information over the leaderboard
     Ref<GameObject> rewardPopup, rewardPopupMain;  // contact-details reward popup, its main page
     Ref<Text>       errorString;                   // its validation message
     Ref<InputField> mobileNumberField, emailField;
@@ -78,8 +79,8 @@ class TournamentManager : public Behaviour {
     Ref<RectTransform>              contentRect;    // content area of the list
     Ref<GameObject>                 ScrollContent;  // parent of the rows
     Ref<ScrollRect>                 scrollview;
-    Ref<GameObject>                 scrollItem;          // row template
-    float                           itemHeight = 0.5f;   // anchor units added per row
+    Ref<GameObject>                 scrollItem;                  // row template
+    float                           itemHeight = 0.5f;           // anchor units added per row
     Ref<GameObject>                 loadingScreen, errorScreen;  // overlays
     Ref<LeaderBoardEntryTournament> userEntry;                   // the player's own row
     Ref<LeaderBoardEntryTournament> playerScore;                 // a row reference
@@ -94,7 +95,7 @@ class TournamentManager : public Behaviour {
     std::vector<Ref<GameObject>> androidLoginButts, iphoneLoginButts;
     Ref<GameObject>              playButton;
     Ref<Text>                    dummyIDText, dummyNameText, dummyEmailText;  // diagnostics
-    bool                         dummyServerFlag = true;  // outcome of the simulated call
+    bool                         dummyServerFlag = true;        // outcome of the simulated call
     std::string                  flag            = "ttlKills";  // selected tab key
     std::string                  flagDummy       = "ttlKills";  // tab key of the badge query
     Ref<Text>                    title;
@@ -102,8 +103,8 @@ class TournamentManager : public Behaviour {
     Ref<GameObject>              tournamentButtonMain;
 
     // --- Countdowns and rewards
-    float                     timeToAdd  = 0;  // s of end countdown since the tournament reply
-    float                     timeToAdd2 = 0;  // s of next-tournament countdown
+    float                     timeToAdd   = 0;  // s of end countdown since the tournament reply
+    float                     timeToAdd2  = 0;  // s of next-tournament countdown
     std::int32_t              rewardValue = 0;  // medals a claim pays
     std::vector<std::int32_t> rewardValueList;  // per rank, first rank first; only appended to
     Ref<Text>    rewardNotificationKills, rewardNotificationTime, rewardNotificationTournament;
@@ -113,15 +114,15 @@ class TournamentManager : public Behaviour {
     std::string              tID;  // decimal text
     std::string              tName, tDetail, tRules, tCriteria, tReward;
     std::vector<std::string> tRewardList;
-    bool                     tActive = false;  // running
-    bool                     nActive = false;  // a next one is announced
+    bool                     tActive = false;           // running
+    bool                     nActive = false;           // a next one is announced
     DateTime                 tCurrentDate, tEndDate;    // server time of the reply, end
     DateTime                 tCurrentDate2, tNextDate;  // of the announcement, next start
     std::string              tTimerString, tTimerString2;
     bool                     eligibleForReward = false;
     std::int32_t             winningPositions  = 3;
     Ref<GameObject>          nextTornamentPanel;
-    bool                     firstTime = false;  // the first push after a registration is pending
+    bool                     firstTime = false;   // the first push after a registration is pending
     int thumbnailWidth = 0, thumbnailHeight = 0;  // px of the last thumbnail shown
 
     // --- Popup and joining
@@ -148,31 +149,31 @@ class TournamentManager : public Behaviour {
     Routine            StartDownload(std::string url);
 
     // --- Leaderboard
-    void                OpenTournamentLeaderBoard();
-    void                CloseTournamentLeaderBoard();
-    void                FetchScores();
-    void                SwitchList(std::int32_t tabValue);  // 0 kills, 1 time played, else points
-    std::int32_t        GetNumberOfPeopleToShowInLeaderboard() const;
-    std::int32_t        GetNumberOfPeopleToReward() const;
-    void                WebServiceSuccess();
-    void                PopulateScrollView();
-    static std::string  GetRightPoints(const std::string& points);
-    static std::string  SecondsToTimeFormat(std::int32_t seconds);
-    void                Claim();
-    void                EnableNotificationKills();
-    void                EnableNotificationTime();
-    void                DisableNotificationKills();
-    void                DisableNotificationTime();
-    void                OpenInfoPopup();
-    void                CloseInfoPopup();
-    void                OpenRewardPopup();
-    void                RewardLoading();
-    void                RewardConnectionError();
-    void                CloseRewardPopup();
-    void                SubmitPhone();
-    bool                ValidValuesProvided();
-    void                LoadDummyData();
-    void                SortArrayList();
+    void               OpenTournamentLeaderBoard();
+    void               CloseTournamentLeaderBoard();
+    void               FetchScores();
+    void               SwitchList(std::int32_t tabValue);  // 0 kills, 1 time played, else points
+    std::int32_t       GetNumberOfPeopleToShowInLeaderboard() const;
+    std::int32_t       GetNumberOfPeopleToReward() const;
+    void               WebServiceSuccess();
+    void               PopulateScrollView();
+    static std::string GetRightPoints(const std::string& points);
+    static std::string SecondsToTimeFormat(std::int32_t seconds);
+    void               Claim();
+    void               EnableNotificationKills();
+    void               EnableNotificationTime();
+    void               DisableNotificationKills();
+    void               DisableNotificationTime();
+    void               OpenInfoPopup();
+    void               CloseInfoPopup();
+    void               OpenRewardPopup();
+    void               RewardLoading();
+    void               RewardConnectionError();
+    void               CloseRewardPopup();
+    void               SubmitPhone();
+    bool               ValidValuesProvided();
+    void               LoadDummyData();
+    void               SortArrayList();
 
     // --- Replies of TournamentServices
     void OnGetTournamentsComplete(const std::string& response);

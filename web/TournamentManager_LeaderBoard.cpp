@@ -41,9 +41,12 @@ struct Tab {
 };
 Tab TabFor(std::int32_t tabValue) {
     switch (tabValue) {
-        case 0: return {"ttlKills", "total_kills"};
-        case 1: return {"ttlTimePlayed", "total_time_played"};
-        default: return {"points", "points"};
+        case 0:
+            return {"ttlKills", "total_kills"};
+        case 1:
+            return {"ttlTimePlayed", "total_time_played"};
+        default:
+            return {"points", "points"};
     }
 }
 const char* ColumnFor(const std::string& key) {
@@ -65,15 +68,15 @@ std::optional<Row> ReadRow(const Json& row, const char* column, std::size_t inde
         return std::nullopt;
     };
     if (!row.is_object()) return fail("it is no object");
-    Row         out;
-    const auto  name = row.find("user_name");
+    Row        out;
+    const auto name = row.find("user_name");
     if (name != row.end()) out.name = webreply::TextOf(*name).value_or("");
     const auto rank = row.find("rank");
     const auto r    = rank != row.end() ? webreply::IntOf(*rank) : std::nullopt;
     if (!r) return fail("'rank' is no whole number");
-    out.rank          = *r;
-    const auto  value = row.find(column);
-    const bool  time  = std::string_view(column) == "total_time_played";
+    out.rank         = *r;
+    const auto value = row.find(column);
+    const bool time  = std::string_view(column) == "total_time_played";
     if (time) {
         const auto seconds = value != row.end() ? webreply::IntOf(*value) : std::nullopt;
         if (!seconds) return fail("'total_time_played' is no whole number");
@@ -189,7 +192,8 @@ void TournamentManager::OnGetScoresComplete(const std::string& response) {
     if (!stats->empty()) {
         const std::optional<Row> own = ReadRow(stats->back(), column, stats->size() - 1);
         if (!own) return;
-        if (userEntry) userEntry->PopulateTextItems(std::to_string(own->rank), own->name, own->shown);
+        if (userEntry)
+            userEntry->PopulateTextItems(std::to_string(own->rank), own->name, own->shown);
         if (!tActive && own->rank >= 1 && own->rank <= GetNumberOfPeopleToReward() &&
             !ClaimedFor(flag)) {
             const auto at = static_cast<std::size_t>(own->rank - 1);
@@ -265,9 +269,10 @@ void TournamentManager::PopulateScrollView() {
         Ref<GameObject>                 obj = Instantiate(scrollItem, ScrollContent->transform());
         Ref<LeaderBoardEntryTournament> row = obj->GetComponent<LeaderBoardEntryTournament>();
         if (!row) {
-            Log::Error("TournamentManager on '{}': the row template has no "
-                       "LeaderBoardEntryTournament",
-                       name());
+            Log::Error(
+                "TournamentManager on '{}': the row template has no "
+                "LeaderBoardEntryTournament",
+                name());
             Destroy(obj);
             return;
         }
@@ -402,7 +407,7 @@ bool TournamentManager::ValidValuesProvided() {
         const std::size_t dot = domain.find('.');
         if (domain.size() >= 3 && dot != std::string::npos && dot > 0) {
             const std::size_t next = domain.find('.', dot + 1);
-            valid = (next == std::string::npos ? domain.size() : next) > dot + 1;
+            valid                  = (next == std::string::npos ? domain.size() : next) > dot + 1;
         }
     }
     if (valid) {

@@ -189,9 +189,10 @@ bool TournamentManager::DeriveRewardValues(const std::string& text) {
         for (const std::string& part : Split(text, ',')) {
             const auto v = webreply::ReadInt32(part);
             if (!v) {
-                Log::Error("TournamentManager: the reward part '{}' is no number; the tournament "
-                           "list stops here",
-                           part);
+                Log::Error(
+                    "TournamentManager: the reward part '{}' is no number; the tournament "
+                    "list stops here",
+                    part);
                 return false;
             }
             rewardValueList.push_back(*v);
@@ -202,7 +203,7 @@ bool TournamentManager::DeriveRewardValues(const std::string& text) {
         rewardValue = *whole;
         return true;
     }
-    rewardValue           = 0;
+    rewardValue          = 0;
     const std::size_t eq = text.find('=');
     if (eq == std::string::npos) return true;
     const std::size_t next = text.find('=', eq + 1);

@@ -56,8 +56,8 @@ std::optional<PictureSize> JpegSize(std::string_view b) {
         if (marker == 0xD9 || marker == 0xDA) return std::nullopt;  // end, or scan before a frame
         const std::uint32_t length = BigEndian(b, at + 2, 2);
         if (length < 2) return std::nullopt;
-        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-                           marker != 0xCC;
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame) {
             if (at + 9 > b.size() || length < 7) return std::nullopt;
             return PictureSize{static_cast<int>(BigEndian(b, at + 7, 2)),
@@ -97,8 +97,9 @@ Routine TournamentManager::StartDownload(std::string url) {
     }
     if (size->width < 1 || size->height < 1 || size->width > kThumbnailMaxSide ||
         size->height > kThumbnailMaxSide) {
-        Log::Warning("TournamentManager: the thumbnail of {} x {} px is refused (at most {} a side)",
-                     size->width, size->height, kThumbnailMaxSide);
+        Log::Warning(
+            "TournamentManager: the thumbnail of {} x {} px is refused (at most {} a side)",
+            size->width, size->height, kThumbnailMaxSide);
         co_return;
     }
     thumbnailWidth  = size->width;

@@ -79,10 +79,8 @@ std::string SecondsToTimeFormat(std::int32_t seconds) {
     const std::int32_t hours   = seconds / 3600;
     const std::int32_t minutes = seconds / 60 - hours * 60;
     const std::int32_t rest    = seconds % 60;
-    const auto         two     = [](std::int32_t v) {
-        return (v <= 9 ? "0" : "") + std::to_string(v);
-    };
-    const std::string h = (seconds <= 35999 ? "0" : "") + std::to_string(hours);
+    const auto         two = [](std::int32_t v) { return (v <= 9 ? "0" : "") + std::to_string(v); };
+    const std::string  h   = (seconds <= 35999 ? "0" : "") + std::to_string(hours);
     return h + ":" + two(minutes) + ":" + two(rest);
 }
 

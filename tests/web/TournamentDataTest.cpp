@@ -16,14 +16,14 @@ using namespace tournamenttest;
 
 TEST_F(TournamentTest, TheListReplyShowsTheButtonAndTheTournamentsTexts) {
     struct Case {
-        const char*        name;
+        const char*           name;
         std::function<json()> reply;
-        const char*        joined;  // stored "TournamentID" before; nullptr: none
-        bool               button, play, active, nextPanel, nextTimer, crossPromotion;
-        const char*        title;    // of the popup, "" when untouched
-        const char*        rules;    // likewise
-        const char*        heading;  // of the leaderboard
-        bool               endTimers;  // the end countdown's holder shown
+        const char*           joined;  // stored "TournamentID" before; nullptr: none
+        bool                  button, play, active, nextPanel, nextTimer, crossPromotion;
+        const char*           title;      // of the popup, "" when untouched
+        const char*           rules;      // likewise
+        const char*           heading;    // of the leaderboard
+        bool                  endTimers;  // the end countdown's holder shown
     };
     const auto withRoot = [](json reply, const char* key, json value) {
         reply[key] = std::move(value);
@@ -134,12 +134,12 @@ TEST_F(TournamentTest, TheJoinedTournamentRunningSwitchesTheEndlessChapterArtwor
 // A value that does not read ends the reply there: what came before stays set and stored.
 TEST_F(TournamentTest, AReplyThatDoesNotReadStopsWhereTheValueFails) {
     struct Case {
-        const char*                 name;
+        const char*                  name;
         std::function<std::string()> reply;
-        const char*                 id;  // tID after ("" untouched)
-        bool                        criteriaStored, textsStored;
-        std::vector<std::int32_t>   rewardList;
-        bool                        button;  // a running tournament shows it before its texts
+        const char*                  id;  // tID after ("" untouched)
+        bool                         criteriaStored, textsStored;
+        std::vector<std::int32_t>    rewardList;
+        bool                         button;  // a running tournament shows it before its texts
     };
     const auto with = [](const char* key, json value) {
         json tournament = Tournament();
@@ -148,20 +148,73 @@ TEST_F(TournamentTest, AReplyThatDoesNotReadStopsWhereTheValueFails) {
     };
     const Case cases[] = {
         {"no JSON", [] { return std::string("<html>busy</html>"); }, "", false, false, {}, false},
-        {"no list", [] { return json{{"currentDate", "x"}}.dump(); }, "", false, false, {}, false},
-        {"a list of texts", [] { return json{{"tournamentList", {"a"}}}.dump(); }, "", false,
-         false, {}, false},
-        {"an id that is no number", [&] { return with("seqid", "seven"); }, "", false, false, {}, false},
-        {"one number of criteria", [&] { return with("citeria", "20"); }, "7", false, false, {}, false},
-        {"criteria that are no numbers", [&] { return with("citeria", "all,three"); }, "7", false,
-         false, {}, false},
-        {"a status that is no boolean", [&] { return with("status", "yes"); }, "7", true, false,
-         {}, false},
-        {"an end that is no date", [&] { return with("endDate", "soon"); }, "7", true, false, {}, false},
-        {"an impossible end", [&] { return with("endDate", "2024-02-30 00:00:00"); }, "7", true,
-         false, {}, false},
-        {"a reward part that is no number", [&] { return with("reward", "100,fifty,25"); }, "7",
-         true, true, {100}, true},
+        {"no list",
+         [] {
+             return json{{"currentDate", "x"}}.dump();
+         },
+         "",
+         false,
+         false,
+         {},
+         false},
+        {"a list of texts",
+         [] {
+             return json{{"tournamentList", {"a"}}}.dump();
+         },
+         "",
+         false,
+         false,
+         {},
+         false},
+        {"an id that is no number",
+         [&] { return with("seqid", "seven"); },
+         "",
+         false,
+         false,
+         {},
+         false},
+        {"one number of criteria",
+         [&] { return with("citeria", "20"); },
+         "7",
+         false,
+         false,
+         {},
+         false},
+        {"criteria that are no numbers",
+         [&] { return with("citeria", "all,three"); },
+         "7",
+         false,
+         false,
+         {},
+         false},
+        {"a status that is no boolean",
+         [&] { return with("status", "yes"); },
+         "7",
+         true,
+         false,
+         {},
+         false},
+        {"an end that is no date",
+         [&] { return with("endDate", "soon"); },
+         "7",
+         true,
+         false,
+         {},
+         false},
+        {"an impossible end",
+         [&] { return with("endDate", "2024-02-30 00:00:00"); },
+         "7",
+         true,
+         false,
+         {},
+         false},
+        {"a reward part that is no number",
+         [&] { return with("reward", "100,fifty,25"); },
+         "7",
+         true,
+         true,
+         {100},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,9 +237,11 @@ TEST_F(TournamentTest, CriteriaGiveThePeopleShownAndThePeopleRewarded) {
         int         shown, rewarded;  // -1: nothing stored
     };
     const Case cases[] = {
-        {"20,3", 20, 3},     {"20,3,50", 50, 3}, {"20,3,50,9", 20, 3}, {" 20 , 3 ", 20, 3},
-        {"-5,0", -5, 0},     {"20", -1, -1},     {"", -1, -1},         {"20,three", -1, -1},
-        {"2.5,3", -1, -1},   {"99999999999,3", -1, -1},
+        {"20,3", 20, 3},      {"20,3,50", 50, 3},
+        {"20,3,50,9", 20, 3}, {" 20 , 3 ", 20, 3},
+        {"-5,0", -5, 0},      {"20", -1, -1},
+        {"", -1, -1},         {"20,three", -1, -1},
+        {"2.5,3", -1, -1},    {"99999999999,3", -1, -1},
     };
     Open();
     t->tID = "9";
@@ -251,8 +306,7 @@ TEST(TournamentDates, DateTextsReadAsCalendarDateAndTime) {
         {"2024-05-01 18:30", std::nullopt},
         {"", std::nullopt},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(TM::GetDateTimeFromString(c.text), c.date) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(TM::GetDateTimeFromString(c.text), c.date) << c.text;
 }
 
 TEST(TournamentDates, SpansShowDaysHoursMinutesAndSeconds) {

@@ -72,8 +72,8 @@ class TournamentTest : public MenuTest {
     // An ended tournament the player joined: its id, reward text and criteria stored as the
     // list reply stores them, and the client's tournament set to it.
     void JoinEnded(const std::string& reward = "100,50,25", const char* criteria = "20,3") {
-        json ended      = Tournament(7, false);
-        ended["reward"] = reward;
+        json ended       = Tournament(7, false);
+        ended["reward"]  = reward;
         ended["citeria"] = criteria;
         PlayerPrefs::SetString(TM::tournamentID, "7");
         ListArrives(ListReply({ended}));
@@ -83,13 +83,13 @@ class TournamentTest : public MenuTest {
 
     static std::string TextOf(const Ref<Text>& text) { return text ? text->text : "<none>"; }
     static bool        ParentShown(const Ref<Text>& text) {
-        return text && text->transform()->parent()->gameObject()->activeSelf();
+               return text && text->transform()->parent()->gameObject()->activeSelf();
     }
     // The list rows under the content, without the player's own row.
     std::vector<Ref<LeaderBoardEntryTournament>> Rows() const {
         std::vector<Ref<LeaderBoardEntryTournament>> rows;
-        for (const auto& r : t->ScrollContent->GetComponentsInChildren<LeaderBoardEntryTournament>(
-                 true))
+        for (const auto& r :
+             t->ScrollContent->GetComponentsInChildren<LeaderBoardEntryTournament>(true))
             if (!(r == t->userEntry)) rows.push_back(r);
         return rows;
     }

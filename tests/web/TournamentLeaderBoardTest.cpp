@@ -44,10 +44,10 @@ class PagesTest : public TournamentTest {
 
 TEST_F(PagesTest, EachOperationShowsItsPage) {
     struct Case {
-        const char*                  name;
-        int                          from;
-        std::function<void(TM&)>     op;
-        const char*                  state;
+        const char*              name;
+        int                      from;
+        std::function<void(TM&)> op;
+        const char*              state;
     };
     const Case cases[] = {
         {"open", kError, [](TM& m) { m.OpenTournamentPopup(); }, "tournament"},
@@ -63,8 +63,8 @@ TEST_F(PagesTest, EachOperationShowsItsPage) {
         {"close the tournament page", kTournament, [](TM& m) { m.CloseTournamentPopup(); },
          "closed"},
         {"close the error page", kError, [](TM& m) { m.CloseTournamentPopup(); }, "closed"},
-        {"the board over the information page", kInfo,
-         [](TM& m) { m.OpenTournamentLeaderBoard(); }, "tournament board"},
+        {"the board over the information page", kInfo, [](TM& m) { m.OpenTournamentLeaderBoard(); },
+         "tournament board"},
         {"the board over the login page", kLogin, [](TM& m) { m.OpenTournamentLeaderBoard(); },
          "tournament board"},
         {"the board over the tournament page", kTournament,
@@ -226,7 +226,7 @@ TEST_F(TournamentTest, TabsAskAgainOnlyForANewTab) {
         bool        fetches;
         int         highlight;
     };
-    const Step steps[] = {{0, "ttlKills", false, 0}, {1, "ttlTimePlayed", true, 1},
+    const Step steps[] = {{0, "ttlKills", false, 0},      {1, "ttlTimePlayed", true, 1},
                           {1, "ttlTimePlayed", false, 1}, {2, "points", true, 2},
                           {7, "points", false, 2},        {0, "ttlKills", true, 0}};
     for (const Step& s : steps) {
@@ -244,12 +244,12 @@ TEST_F(TournamentTest, TabsAskAgainOnlyForANewTab) {
 
 TEST_F(TournamentTest, TheScoresReplyFillsTheListAndTheOwnRow) {
     struct Case {
-        const char*             name;
-        const char*             flag;
-        const char*             column;
-        std::vector<ScoreRow>   rows;
+        const char*              name;
+        const char*              flag;
+        const char*              column;
+        std::vector<ScoreRow>    rows;
         std::vector<std::string> shown;  // "rank name value" of the list rows
-        const char*             own;     // likewise of the own row
+        const char*              own;    // likewise of the own row
     };
     const Case cases[] = {
         {"kills",
@@ -271,8 +271,12 @@ TEST_F(TournamentTest, TheScoresReplyFillsTheListAndTheOwnRow) {
          {"1 Ann 1234", "2 Bob 88"},
          "3 Sam n/a"},
         {"one row", "ttlKills", "total_kills", {{"Sam", 4, 3}}, {}, "4 Sam 3"},
-        {"a long name", "ttlKills", "total_kills",
-         {{"Bartholomew Fitzgerald", 1, 9}, {"Sam", 5, 1}}, {"1 Bartholomew Fi... 9"}, "5 Sam 1"},
+        {"a long name",
+         "ttlKills",
+         "total_kills",
+         {{"Bartholomew Fitzgerald", 1, 9}, {"Sam", 5, 1}},
+         {"1 Bartholomew Fi... 9"},
+         "5 Sam 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -325,8 +329,8 @@ TEST_F(TournamentTest, AScoresReplyThatDoesNotReadStopsOrClosesTheBoard) {
         {"no JSON", "Service Unavailable", false, 0, ""},
         {"stats that are no list", json{{"stats", "none"}}.dump(), false, 0, ""},
         {"a rank that is no number",
-         ScoresReply({{"Ann", 1, 3}, {"Bob", "second", 2}, {"Sam", 3, 1}}, "total_kills"), false,
-         1, ""},
+         ScoresReply({{"Ann", 1, 3}, {"Bob", "second", 2}, {"Sam", 3, 1}}, "total_kills"), false, 1,
+         ""},
         {"an own rank that is no number",
          ScoresReply({{"Ann", 1, 3}, {"Sam", 2.5, 1}}, "total_kills"), false, 1, ""},
         {"an empty list", ScoresReply({}, "total_kills"), false, 0, ""},
@@ -346,8 +350,8 @@ TEST_F(TournamentTest, AScoresReplyThatDoesNotReadStopsOrClosesTheBoard) {
 
 TEST_F(TournamentTest, AFailedQueryShowsTheErrorOverlay) {
     Open();
-    for (TournamentServices::ReplyEvent* failed : {&TournamentServices::getScoresFailed,
-                                 &TournamentServices::getScoresDummyFailed}) {
+    for (TournamentServices::ReplyEvent* failed :
+         {&TournamentServices::getScoresFailed, &TournamentServices::getScoresDummyFailed}) {
         t->OpenTournamentLeaderBoard();
         failed->Raise("timed out");
         EXPECT_FALSE(Shown(t->loadingScreen));
@@ -440,7 +444,7 @@ TEST_F(ClaimTest, AClaimPaysOnceWhateverComesAfter) {
 
 // The store as a restart finds it right after the claim: both the medals and the mark.
 TEST_F(ClaimTest, ARestartAfterTheClaimFindsMedalsAndMarkTogether) {
-    namespace fs   = std::filesystem;
+    namespace fs       = std::filesystem;
     const fs::path dir = files_.root() / "store";
     fs::create_directories(dir);
     ASSERT_TRUE(PlayerPrefs::OpenFile(dir / "prefs.db"));
@@ -484,21 +488,26 @@ TEST_F(ClaimTest, WithoutTheRewardPopupNothingIsPaid) {
 
 TEST_F(TournamentTest, TheBadgeRepliesAskForKillsThenTime) {
     struct Case {
-        const char*     name;
-        bool            running;
-        int             rank;
-        const char*     claimedTab;  // nullptr: none
+        const char*       name;
+        bool              running;
+        int               rank;
+        const char*       claimedTab;             // nullptr: none
         std::vector<bool> killsBadge, timeBadge;  // after each of the two replies
-        int             counter;
-        const char*     flagAfter;
+        int               counter;
+        const char*       flagAfter;
     };
     const Case cases[] = {
         {"rank 1", false, 1, nullptr, {true, true}, {false, true}, 2, "ttlTimePlayed"},
         {"rank 3 of 3", false, 3, nullptr, {true, true}, {false, true}, 2, "ttlTimePlayed"},
         {"rank 4 of 3", false, 4, nullptr, {false, false}, {false, false}, 0, "ttlKills"},
-        {"kills claimed", false, 1, "ttlKills", {false, false}, {false, true}, 1,
-         "ttlTimePlayed"},
-        {"time claimed", false, 1, "ttlTimePlayed", {true, true}, {false, false}, 1,
+        {"kills claimed", false, 1, "ttlKills", {false, false}, {false, true}, 1, "ttlTimePlayed"},
+        {"time claimed",
+         false,
+         1,
+         "ttlTimePlayed",
+         {true, true},
+         {false, false},
+         1,
          "ttlTimePlayed"},
         {"running", true, 1, nullptr, {false, false}, {false, false}, 0, "ttlKills"},
     };
@@ -550,10 +559,12 @@ TEST_F(TournamentTest, ContactDetailsNeedAValidAddressOrANumber) {
         bool        validEmail;
     };
     const Case cases[] = {
-        {"sam@mail.com", "", true},   {"sam@mail.co.uk", "", true}, {"sam@a.b", "", true},
-        {"sam@mailcom", "", false},   {"@mail.com", "", false},     {"sam@.com", "", false},
-        {"sam@m.", "", false},        {"sam@ab", "", false},        {"sam", "", false},
-        {"", "", false},              {"sam@mail.com@x", "", true}, {"sam@mailcom", "0300", false},
+        {"sam@mail.com", "", true},   {"sam@mail.co.uk", "", true},
+        {"sam@a.b", "", true},        {"sam@mailcom", "", false},
+        {"@mail.com", "", false},     {"sam@.com", "", false},
+        {"sam@m.", "", false},        {"sam@ab", "", false},
+        {"sam", "", false},           {"", "", false},
+        {"sam@mail.com@x", "", true}, {"sam@mailcom", "0300", false},
         {"", "0300 1234567", false},
     };
     Open();
@@ -619,7 +630,7 @@ TEST_F(TournamentTest, DummyRowsSortByRank) {
 
 TEST(TournamentFormats, SecondsShowAsHoursMinutesAndSeconds) {
     const std::map<int, std::string> cases = {
-        {0, "00:00:00"},     {59, "00:00:59"},     {3725, "01:02:05"},
+        {0, "00:00:00"},     {59, "00:00:59"},    {3725, "01:02:05"},
         {35999, "09:59:59"}, {36000, "10:00:00"}, {360000, "100:00:00"},
     };
     for (const auto& [seconds, shown] : cases)
