@@ -355,12 +355,12 @@ TEST_F(TournamentTest, TheCountdownsMoveAsTheScreensAndAnnouncementsSay) {
     EXPECT_EQ(end->text, "00:23:59:56") << "the leaderboard moves it too";
     t->CloseTournamentLeaderBoard();
 
-    reply["upcomingTournament"]["currentDate"] = "2024-05-01 00:00:30";
+    reply["upcomingTournament"]["currentDate"] = "2024-05-01 00:00:58";
     ListArrives(reply);
     Engine::Step();
     EXPECT_EQ(end->text, "01:00:00:00") << "a new reply restarts the end countdown";
-    EXPECT_EQ(t->timerText2->text, "00:00:00:29") << "and the next one from its new time";
-    RunFor(40);
+    EXPECT_EQ(t->timerText2->text, "00:00:00:01") << "and the next one from its new time";
+    RunFor(3);
     EXPECT_EQ(t->timerText2->text, "00:00:00:00") << "a start in the past";
 }
 

@@ -122,6 +122,7 @@ class TournamentServerTest : public TournamentTest {
 };
 
 TEST_F(TournamentServerTest, JoiningRegistersPushesTheFirstZerosAndFillsTheBoard) {
+    LogCapture log;
     Open();
     ASSERT_TRUE(StepUntil([&] { return Shown(t->tournamentButtonMain); }))
         << "the menu asks for the tournaments when it starts";
@@ -154,6 +155,9 @@ TEST_F(TournamentServerTest, JoiningRegistersPushesTheFirstZerosAndFillsTheBoard
     EXPECT_EQ(scores[0].params.at("sortBy"), "ttlKills");
     EXPECT_EQ(scores[0].params.at("fetchSize"), "20");
     EXPECT_EQ(scores[0].params.at("tournamentID"), "7");
+    // Replies are logged by their first characters and size: no other player's name, no id.
+    for (const char* secret : {"Bob", "Sam7f3a"}) EXPECT_FALSE(log.Contains(secret)) << secret;
+    EXPECT_TRUE(log.Contains("RESPONCE (GUIManager) = '{\"stats\"")) << "its prefix";
 }
 
 TEST_F(TournamentServerTest, FailuresShowTheErrorPageOrCloseTheBoard) {
