@@ -2,17 +2,33 @@
 
 #include "engine/core/TypeRegistry.h"
 
+void GrenadeScript::ExplodeC4() {
+    explodeTimer = -1;
+    isTrigger    = true;
+}
+
+void GrenadeScript::ExplodeLandMine() {
+    explodeTimer = -1;
+    isTrigger    = true;
+}
+
 void GrenadeScript::ExplodeBomber() {
     if (!isSuicideBomber) return;
-    isTrigger = true;
+    explodeTimer = -1;
+    isTrigger    = true;
 }
 
 REGISTER_COMPONENT(GrenadeScript) {
     type.Field("player", &GrenadeScript::player)
         .Field("grenade", &GrenadeScript::grenade)
+        .Field("explodeTimer", &GrenadeScript::explodeTimer)
         .Field("isTrigger", &GrenadeScript::isTrigger)
+        .Field("isC4", &GrenadeScript::isC4)
+        .Field("isLandmine", &GrenadeScript::isLandmine)
         .Field("broken", &GrenadeScript::broken)
         .Field("radius", &GrenadeScript::radius)
         .Field("isSuicideBomber", &GrenadeScript::isSuicideBomber)
+        .Method("ExplodeC4", &GrenadeScript::ExplodeC4)
+        .Method("ExplodeLandMine", &GrenadeScript::ExplodeLandMine)
         .Method("ExplodeBomber", &GrenadeScript::ExplodeBomber);
 }
