@@ -135,7 +135,8 @@ def soldier(index, bomber):
     if bomber:
         components.append(comp("GrenadeScript", isSuicideBomber=True, radius=8))
     else:
-        components.append(comp("GrenadeThrow", shootPointObject=ref(4)))
+        components.append(comp("GrenadeThrow", GrenadeObject={"prefab": "Prefabs/EnemyGrenade"},
+                               shootPointObject=ref(4)))
     children = [
         {"id": 2, "name": "Body", "tag": "EnemySoldier", "layer": CHARACTERS,
          "components": [comp("SkinnedMeshRenderer")]},
