@@ -338,7 +338,6 @@ void WeaponBehavior::Click(const std::string& clip) {
     otherfx->PlayOneShot(AudioClip::Load(clip), 1);
 }
 
-
 REGISTER_COMPONENT(WeaponBehavior) {
     using W = WeaponBehavior;
     type.Field("playerObj", &W::playerObj)

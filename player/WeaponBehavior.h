@@ -6,8 +6,8 @@
 // the HUD ammo numbers. Split by concern: WeaponBehavior.cpp (first frame, activation, frame and
 // physics steps), WeaponBehavior_Fire.cpp (fire gates, the shot, spray, kick, flash, shells),
 // WeaponBehavior_Gating.cpp (sprint gating, empty click, fire modes, barrel smoke, sprint clip).
-// WeaponBehavior_Hit.cpp (the resolution of each hit), WeaponBehavior_Reload.cpp (reload key,
-// automatic reload, the reload sequence).
+// WeaponBehavior_Reload.cpp (reload key, automatic reload, the reload sequence),
+// WeaponBehavior_Hit.cpp (the resolution of each hit).
 
 #include <string>
 #include <vector>

@@ -48,6 +48,11 @@ TEST_F(EnemyTemplatesTest, EveryTemplateStartsCleanAsTheSpawnerUsesIt) {
         ASSERT_TRUE(rifle && rifle->shootPointObject);
         EXPECT_TRUE(rifle->shootPointObject->IsChildOf(*soldier->transform()));
         EXPECT_EQ(static_cast<bool>(brain->grenadeThrowScript), !c.bomber);
+        if (auto thrower = brain->grenadeThrowScript) {
+            EXPECT_TRUE(thrower->GrenadeObject) << "its grenade template loads";
+            ASSERT_TRUE(thrower->shootPointObject);
+            EXPECT_TRUE(thrower->shootPointObject->transform()->IsChildOf(*soldier->transform()));
+        }
         auto charge = soldier->GetComponent<GrenadeScript>();
         EXPECT_EQ(static_cast<bool>(charge), c.bomber);
         if (charge) {
