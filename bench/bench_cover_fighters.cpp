@@ -32,14 +32,14 @@
 namespace {
 
 constexpr float kFrameGoalUs = 1000;
-constexpr int   kCovers      = 60;
 constexpr int   kFighters    = 20;
 constexpr float kFighterRing = 22;  // m from the player
 constexpr float kDegrees     = 57.29578f;
 
 // A mission scene with the statistics, a begun controller, a 120 m floor, the tracer pool, the
-// player rig at the origin (who takes no damage) and 60 crates on three rings 10, 12.5 and 15 m
-// round the player, facing it, baked into the navigation mesh; the registry lists them.
+// player rig at the origin (who takes no damage) and 60 crates about 4 m apart on three rings
+// 10, 13 and 16 m round the player, facing it, baked into the navigation mesh; the registry lists
+// them.
 Ref<CoverPointsManager> BuildScene() {
     Log::SetEnabled(false);
     Resources::SetRoot(GAME_RESOURCES_DIR);
@@ -54,12 +54,14 @@ Ref<CoverPointsManager> BuildScene() {
     floor->transform()->SetPosition(Vector3(0, -0.5f, 0));
     floor->AddComponent<BoxCollider>()->size = Vector3(120, 1, 120);
     const Ref<GameObject> crate              = Prefabs::Load("CoverPoint");
-    for (int i = 0; i < kCovers; ++i) {
-        const int   ring   = i % 3;
-        const float radius = 10 + 2.5f * static_cast<float>(ring);
-        const float a = 6.2831853f * (static_cast<float>(i / 3) + 0.33f * ring) / (kCovers / 3);
-        Instantiate(crate, Vector3(radius * std::sin(a), 0, radius * std::cos(a)),
-                    Quat::Euler(0, a * kDegrees + 180, 0));
+    const int             rings[][2] = {{10, 15}, {13, 20}, {16, 25}};  // m, crates: 60, 4 m apart
+    for (const auto& [radius, count] : rings) {
+        for (int i = 0; i < count; ++i) {
+            const float a = 6.2831853f * (static_cast<float>(i) + 0.5f * (radius % 2)) / count;
+            const float r = static_cast<float>(radius);
+            Instantiate(crate, Vector3(r * std::sin(a), 0, r * std::cos(a)),
+                        Quat::Euler(0, a * kDegrees + 180, 0));
+        }
     }
     NavMesh::BuildFromScene();
     auto pool               = GameObject::Create("Tracers")->AddComponent<BulletTrailManager>();
