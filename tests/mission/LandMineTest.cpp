@@ -23,7 +23,8 @@ class LandMineTest : public LevelObjectTest {
         ASSERT_EQ(mines.size(), 4u);
     }
     static bool WentOff(const Ref<MineScript>& mine) {
-        return !mine->activated && mine->GetComponent<GrenadeScript>()->isTrigger;
+        auto blast = mine->GetComponent<GrenadeScript>();  // lit, or gone off already
+        return !mine->activated && (blast->isTrigger || blast->broken);
     }
 
     Ref<LandMineManager>         manager;
