@@ -18,6 +18,7 @@ class BombManager : public Behaviour {
 
     bool AllBombsDiffused() const { return bombsDiffused >= totalBombs; }
     void ActivateBombs(int waveNumber);  // arms a wave of bombs
+    void IncreaseBombTime(int timeToadd);  // seconds more on the open wave's countdowns
 
   protected:
     void Awake() override { instance = this; }

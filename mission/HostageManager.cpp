@@ -7,8 +7,12 @@ void HostageManager::ActivateHostages(int waveNumber) {
     currentWave = waveNumber;
 }
 
+// Adding to the countdowns of the open wave comes with the hostages.
+void HostageManager::IncreaseHostageTime(int /*timeToadd*/) {}
+
 REGISTER_COMPONENT(HostageManager) {
     type.Field("activeInScene", &HostageManager::activeInScene)
         .Field("totalHostages", &HostageManager::totalHostages)
-        .Method("ActivateHostages", &HostageManager::ActivateHostages);
+        .Method("ActivateHostages", &HostageManager::ActivateHostages)
+        .Method("IncreaseHostageTime", &HostageManager::IncreaseHostageTime);
 }

@@ -18,6 +18,7 @@ class HostageManager : public Behaviour {
 
     bool AllHostagesSaved() const { return hostagesSaved >= totalHostages; }
     void ActivateHostages(int waveNumber);  // opens a wave of hostages
+    void IncreaseHostageTime(int timeToadd);  // seconds more on the open wave's countdowns
 
   protected:
     void Awake() override { instance = this; }
