@@ -17,7 +17,7 @@ class BombManager : public Behaviour {
     std::string currentTimerText;    // the active bomb's countdown text
 
     bool AllBombsDiffused() const { return bombsDiffused >= totalBombs; }
-    void ActivateBombs(int waveNumber);  // arms a wave of bombs
+    void ActivateBombs(int waveNumber);    // arms a wave of bombs
     void IncreaseBombTime(int timeToadd);  // seconds more on the open wave's countdowns
 
   protected:

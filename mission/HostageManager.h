@@ -17,7 +17,7 @@ class HostageManager : public Behaviour {
     std::string currentTimerString;  // the active hostage's countdown, "mm:ss"
 
     bool AllHostagesSaved() const { return hostagesSaved >= totalHostages; }
-    void ActivateHostages(int waveNumber);  // opens a wave of hostages
+    void ActivateHostages(int waveNumber);    // opens a wave of hostages
     void IncreaseHostageTime(int timeToadd);  // seconds more on the open wave's countdowns
 
   protected:

@@ -17,10 +17,10 @@ const int resetHook = EngineHooks::reset().Add([] { AdButton::timerAdWatched = f
 constexpr const char* kZone = "rewardedVideo";
 
 std::string LabelOf(GameState::AdRewardType kind, int quantity) {
-    using R                = GameState::AdRewardType;
-    const char* suffix     = kind == R::hp_refill || kind == R::additional_cash ? "%"
-                             : kind == R::timer_refill                        ? "s"
-                                                                              : "";
+    using R            = GameState::AdRewardType;
+    const char* suffix = kind == R::hp_refill || kind == R::additional_cash ? "%"
+                         : kind == R::timer_refill                          ? "s"
+                                                                            : "";
     return "+" + std::to_string(quantity) + suffix;
 }
 
@@ -93,6 +93,7 @@ void AdButton::EnableButton() {
 
 void AdButton::SetLooks(bool on) {
     if (Ref<Button> button = GetComponent<Button>()) button->interactable = on;
-    for (const Ref<Image>& image : GetComponentsInChildren<Image>(true)) image->color.a = on ? 1 : 0;
+    for (const Ref<Image>& image : GetComponentsInChildren<Image>(true))
+        image->color.a = on ? 1 : 0;
     if (animator) animator->SetEnabled(on);
 }

@@ -15,15 +15,15 @@ class AdButton : public Behaviour {
     using Reward = GameState::AdRewardType;
 
     // --- Values set on the button object
-    Reward        rewardType    = Reward::armor_equip;
-    int           quantity      = 1;  // % for hp_refill and additional_cash, s for timer_refill
-    Ref<Text>     quantityText;       // the label
+    Reward        rewardType = Reward::armor_equip;
+    int           quantity   = 1;  // % for hp_refill and additional_cash, s for timer_refill
+    Ref<Text>     quantityText;    // the label
     bool          isHUDButton   = false;
     bool          isStoreButton = false;
     Ref<Animator> animator;  // attention animation; the first among the children when not set
 
     // --- State. `enabled` is the offer's state, not the behaviour's: the button keeps running.
-    bool enabled  = true;
+    bool enabled   = true;
     bool adAvailed = false;  // used up for good (additional_cash only)
 
     // A countdown reward has been granted since the last button of the scene started.

@@ -41,6 +41,6 @@ class AdButtonScheduling : public Behaviour {
     void Update() override;
 
   private:
-    void Rotate();            // the timer and the pick while an ad is ready
+    void Rotate();             // the timer and the pick while an ad is ready
     void ShowActive(bool on);  // the button at activeIndex
 };

@@ -160,18 +160,18 @@ void AdRewardPopup::ClaimObjectOff() {
     _medals          = 0;
     if (medals == 0) return;
     if (Ref<GameStatisticsManager> stats = GameStatisticsManager::instance) {
-        stats->IncrementMedals(medals);
+        stats->totalMedals += medals;
+        PlayerPrefs::SetInt("StatstotalMedals", stats->totalMedals);
         return;
     }
     Log::Warning("AdRewardPopup: no statistics manager; {} medals go to the stored balance",
                  medals);
     PlayerPrefs::SetInt("StatstotalMedals", PlayerPrefs::GetInt("StatstotalMedals", 0) + medals);
-    PlayerPrefs::Save();
 }
 
 void StartMedalFlyAway::OnStateExit(Animator& animator, const AnimatorStateInfo&, int) {
-    const Ref<Transform> parent = animator.transform()->parent();
-    const Ref<AdRewardPopup> popup = parent ? parent->GetComponent<AdRewardPopup>() : nullptr;
+    const Ref<Transform>     parent = animator.transform()->parent();
+    const Ref<AdRewardPopup> popup  = parent ? parent->GetComponent<AdRewardPopup>() : nullptr;
     if (popup)
         popup->PlayClaimAnimation();
     else

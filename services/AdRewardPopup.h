@@ -23,11 +23,11 @@ class AdRewardPopup : public Behaviour {
     static constexpr float kAutoHideDelay = 3;  // s of game time until the popup hides itself
     static constexpr float kClaimPayDelay = 1;  // s from the claim animation to the pay-out
 
-    std::vector<Ref<GameObject>> rewardImages;  // one picture per reward kind, by its value
-    Ref<GameObject>              popUp;         // the popup panel
-    Ref<Text>                    rewardText;    // the reward line
-    std::string                  rewardSound;   // clip name
-    Ref<AudioSource>             source;        // this object's own, taken when it wakes
+    std::vector<Ref<GameObject>> rewardImages;         // one picture per reward kind, by its value
+    Ref<GameObject>              popUp;                // the popup panel
+    Ref<Text>                    rewardText;           // the reward line
+    std::string                  rewardSound;          // clip name
+    Ref<AudioSource>             source;               // this object's own, taken when it wakes
     Ref<GameObject>              claimAnimatorObject;  // the medal-claim animation
     int                          _medals = 0;  // medals waiting for the claim animation's pay-out
 
@@ -50,7 +50,7 @@ class AdRewardPopup : public Behaviour {
   private:
     static std::string RewardLine(Reward kind, int amount);
     void               Show(Reward kind, const std::string& line, bool picture, bool autoHide);
-    void PlayRewardSound();
+    void               PlayRewardSound();
 };
 
 // On the claim animation's states: each time a state is left, the AdRewardPopup on the animated

@@ -141,8 +141,8 @@ void AdsManagerWG::OnVideoClosed(bool ok) {
 
 void AdsManagerWG::Answer(const std::shared_ptr<Request>& request, bool ok) {
     if (request->answered) {
-        Log::Warning("AdsManagerWG on '{}': the {} ad answered again; it was paid for once",
-                     name(), GameState::NameOf(request->kind));
+        Log::Warning("AdsManagerWG on '{}': the {} ad answered again; it was paid for once", name(),
+                     GameState::NameOf(request->kind));
         return;
     }
     request->answered = true;
@@ -151,7 +151,7 @@ void AdsManagerWG::Answer(const std::shared_ptr<Request>& request, bool ok) {
         return;
     }
     Log::Info("Reward given, user watched ad fully");
-    lastIncentive               = request->kind;
+    lastIncentive                = request->kind;
     PendingAmount(request->kind) = request->amount;
     Deliver();
 }
@@ -243,14 +243,15 @@ bool AdsManagerWG::PayAdditionalCash() {
     const int  mission = PlayerPrefs::GetInt("currentLevel", 0);
     const auto entries = static_cast<long long>(stats->missionCashOnSuccess.size());
     if (mission < 1 || mission > entries) {
-        Log::Warning("AdsManagerWG on '{}': no success cash for mission {} ({} entries); no "
-                     "additional cash",
-                     name(), mission, entries);
+        Log::Warning(
+            "AdsManagerWG on '{}': no success cash for mission {} ({} entries); no "
+            "additional cash",
+            name(), mission, entries);
         return false;
     }
     const int success = stats->missionCashOnSuccess[static_cast<size_t>(mission - 1)];
-    cashAmountReward  = Truncate(static_cast<float>(cashAmountReward) / 100.0f *
-                                 static_cast<float>(success));
+    cashAmountReward =
+        Truncate(static_cast<float>(cashAmountReward) / 100.0f * static_cast<float>(success));
     stats->IncrementCash(cashAmountReward);
     if (Ref<GUIManagerInGame> screens = GUIManagerInGame::instance) {
         screens->randomCash = Truncate(static_cast<double>(screens->randomCash) + cashAmountReward);
@@ -265,17 +266,19 @@ void AdsManagerWG::Announce(Reward kind, int amount) {
 }
 
 int AdsManagerWG::HealthPointsFor(int percent) const {
-    const GameState&          game      = GameState::GetInstance();
-    const MissionDetails&     catalogue = MissionDetails::GetInstance();
+    const GameState&               game      = GameState::GetInstance();
+    const MissionDetails&          catalogue = MissionDetails::GetInstance();
     const MissionDetails::Mission* record =
         catalogue.MissionAt(catalogue.GetMissionNumberFromEnum(game.currentMission) - 1);
     if (!record) {
-        Log::Warning("AdsManagerWG on '{}': no mission record for mission {}; the health offer "
-                     "heals nothing",
-                     name(), GameState::NameOf(game.currentMission));
+        Log::Warning(
+            "AdsManagerWG on '{}': no mission record for mission {}; the health offer "
+            "heals nothing",
+            name(), GameState::NameOf(game.currentMission));
         return 0;
     }
-    return Truncate(static_cast<float>(percent) / 100.0f * static_cast<float>(record->playerHealth));
+    return Truncate(static_cast<float>(percent) / 100.0f *
+                    static_cast<float>(record->playerHealth));
 }
 
 int& AdsManagerWG::PendingAmount(Reward kind) {
@@ -317,8 +320,8 @@ void AdsManagerWG::AddAmmo(int n) {
     }
     if (gun->ammo >= gun->maxAmmo && gun->bulletsLeft >= gun->bulletsPerClip) return;
     gun->bulletsLeft = gun->bulletsPerClip;
-    gun->ammo = static_cast<int>(std::min<long long>(static_cast<long long>(gun->ammo) + n,
-                                                     gun->maxAmmo));
+    gun->ammo =
+        static_cast<int>(std::min<long long>(static_cast<long long>(gun->ammo) + n, gun->maxAmmo));
 }
 
 // --- Test canvas

@@ -91,14 +91,14 @@ class AdsManagerWG : public Behaviour {
         bool   answered = false;
     };
 
-    bool  NoAds() const { return adSettings == AdSettings::noAds; }
-    int   HealthPointsFor(int percent) const;  // of the current mission's full health
-    int&  PendingAmount(Reward kind);          // the field of the kind; a spare for the others
-    void  Answer(const std::shared_ptr<Request>& request, bool ok);
-    void  Deliver();
-    bool  RefillTimer();
-    bool  PayAdditionalCash();
-    void  Announce(Reward kind, int amount);
+    bool        NoAds() const { return adSettings == AdSettings::noAds; }
+    int         HealthPointsFor(int percent) const;  // of the current mission's full health
+    int&        PendingAmount(Reward kind);  // the field of the kind; a spare for the others
+    void        Answer(const std::shared_ptr<Request>& request, bool ok);
+    void        Deliver();
+    bool        RefillTimer();
+    bool        PayAdditionalCash();
+    void        Announce(Reward kind, int amount);
     Ref<Canvas> TestCanvas() const;
 
     std::shared_ptr<Request> lastRequest_;  // the request lastIncentive belongs to
