@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <istream>
 #include <limits>
 #include <ostream>
@@ -28,6 +29,7 @@
 #include "engine/platform/PlatformConfig.h"
 #include "engine/platform/RemoteConfig.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -130,6 +132,12 @@ bool Console::Execute(const std::string& raw) {
             Look(a);
         else if (cmd == "fire")
             Fire(a);
+        else if (cmd == "turn")
+            Turn(a);
+        else if (cmd == "reload")
+            Reload(a);
+        else if (cmd == "grenade")
+            Grenade(a);
         else if (cmd == "input")
             ShowInput(a);
         else if (cmd == "screen")
@@ -203,11 +211,16 @@ void Console::Help() {
             "                                Mouse X/Y read 0.1 per pixel (1 frame)\n"
             "  fire [seconds]                holds return and left ctrl (Fire1), one frame by\n"
             "                                default, then lets go\n"
+            "  turn <object name or path>    looks toward the object, dragging as look does\n"
+            "  reload [seconds]              holds the reload button (key R without one)\n"
+            "  grenade                       presses the grenade button (key G without one)\n"
             "screen:\n"
             "  screen                        the visible canvases (panels, texts, buttons,\n"
             "                                toggles, sliders, fields with their object\n"
             "                                paths) and the immediate-mode GUI of the frame\n"
-            "  tap <button name or path>     down and up at the button's centre (2 frames)\n"
+            "  tap <button name or path>     down and up at the button's centre (2 frames);\n"
+            "                                a gui button by its caption, or by its style\n"
+            "                                when it has none (1 frame)\n"
             "  tap <x> <y>                   down and up at a point in pixels (2 frames)\n";
 }
 
@@ -573,6 +586,11 @@ void Console::Look(const Args& a) {
     Vector2 d;
     if (a.size() != 3 || !ParsePoint(a[1], a[2], d))
         return Error("look takes <dx> <dy> " + kPixels);
+    Ran(DragLook(d.x, d.y));
+}
+
+std::string Console::DragLook(float dx, float dy) {
+    const Vector2 d(dx, dy);
     // On a touch screen the player looks by dragging a finger over the look area.
     if (Ref<GameObject> area = GameObject::FindWithTag("Panning")) {
         const Ref<RectTransform> rect = area->GetComponent<RectTransform>();
@@ -585,13 +603,13 @@ void Console::Look(const Args& a) {
             Engine::RunFrames(frames);
             InputInjector::TouchEnd(kLookFinger);
             Engine::Step();
-            return Ran(fmt::format("look area dragged by {}, {}", d.x, d.y));
+            return fmt::format("look area dragged by {}, {}", d.x, d.y);
         }
     }
     InputInjector::MoveMouse(d);
     Engine::Step();
-    Ran(fmt::format("Mouse X {}, Mouse Y {}", Input::GetAxis("Mouse X"),
-                    Input::GetAxis("Mouse Y")));
+    return fmt::format("Mouse X {}, Mouse Y {}", Input::GetAxis("Mouse X"),
+                       Input::GetAxis("Mouse Y"));
 }
 
 void Console::ShowInput(const Args& a) {
@@ -739,8 +757,10 @@ void Console::Screen(const Args& a) {
         out_ << "gui " << kinds[static_cast<int>(r.kind)] << " "
              << Quoted(r.kind == GUIRecord::Kind::DrawTexture ? r.texture : r.text)
              << fmt::format(" at {}, {}, {}, {}", r.screenRect.x, r.screenRect.y,
-                            r.screenRect.width, r.screenRect.height)
-             << "\n";
+                            r.screenRect.width, r.screenRect.height);
+        // Buttons drawn with an empty caption are told apart by their style.
+        if (!r.style.empty()) out_ << " style " << r.style;
+        out_ << "\n";
     }
     if (canvases.empty() && GUI::Records().empty()) out_ << "nothing on the screen\n";
 }
@@ -786,10 +806,104 @@ void Console::Tap(const Args& a) {
                                hit ? ObjectPath(*hit) : std::string("nothing")));
     }
     for (const GUIRecord& r : GUI::Records()) {
-        if (r.kind != GUIRecord::Kind::Button || r.text != name) continue;
+        if (r.kind != GUIRecord::Kind::Button) continue;
+        if (r.text != name && !(r.text.empty() && !r.style.empty() && r.style == name)) continue;
         GUI::InjectClick(r);
         Engine::Step();
         return Ran("tapped gui button " + Quoted(name));
     }
     Error("no button '" + name + "' on the screen");
+}
+
+namespace {
+// Yaw and pitch in degrees of a direction: yaw 0 along +Z and growing toward +X, pitch up.
+Vector2 Heading(const Vector3& d) {
+    constexpr float kDegrees = 57.29578f;
+    return {std::atan2(d.x, d.z) * kDegrees, std::atan2(d.y, std::hypot(d.x, d.z)) * kDegrees};
+}
+}  // namespace
+
+void Console::Turn(const Args& a) {
+    if (a.size() < 2) return Error("turn takes <object name or path>");
+    std::string name = a[1];
+    for (size_t i = 2; i < a.size(); ++i) name += " " + a[i];
+    const Ref<GameObject> target = FindObject(name);
+    if (!target || !target->activeInHierarchy()) return Error("no active object '" + name + "'");
+    const Ref<Camera> camera = Camera::main();
+    if (!camera) return Error("turn needs a main camera to look through");
+
+    // How far the view is off the object, in degrees of yaw and pitch.
+    auto off = [&] {
+        const Ref<Transform> eye  = camera->transform();
+        const Vector2        want = Heading(target->transform()->position() - eye->position());
+        const Vector2        have = Heading(eye->forward());
+        return Vector2(std::remainder(want.x - have.x, 360.f), want.y - have.y);
+    };
+    constexpr float kClose = 0.5f, kProbe = 40, kMostPerDrag = 600;
+    constexpr int   kSettle = 10, kTries = 12;
+    // The look turns by pixels through the player's own sensitivity and smoothing: a first drag
+    // on each axis finds the pixels per degree, then each drag corrects what is left.
+    auto drag = [&](float dx, float dy) {
+        DragLook(dx, dy);
+        Engine::RunFrames(kSettle);
+    };
+    Vector2 perDegree(0);
+    for (int axis = 0; axis < 2; ++axis) {
+        if (std::abs(off()[axis]) < kClose) continue;
+        for (float probe : {kProbe, -kProbe}) {
+            const float before = off()[axis];
+            drag(axis == 0 ? probe : 0, axis == 1 ? probe : 0);
+            const float turned = before - off()[axis];
+            if (std::abs(turned) > 0.01f) {
+                perDegree[axis] = probe / turned;
+                break;
+            }
+        }
+    }
+    Vector2 left = off();
+    for (int i = 0; i < kTries && (std::abs(left.x) >= kClose || std::abs(left.y) >= kClose); ++i) {
+        const float dx = std::clamp(left.x * perDegree.x, -kMostPerDrag, kMostPerDrag);
+        const float dy = std::clamp(left.y * perDegree.y, -kMostPerDrag, kMostPerDrag);
+        if (dx == 0 && dy == 0) break;  // the view does not turn (paused, or no look)
+        drag(dx, dy);
+        left = off();
+    }
+    Ran(fmt::format("turned toward {}, {:.1f} degrees of yaw and {:.1f} of pitch left", name,
+                    left.x, left.y));
+}
+
+bool Console::HoldControl(const std::string& name, float seconds) {
+    Canvas::ForceUpdateCanvases();
+    const Ref<GameObject> control = FindUITarget(name);
+    if (!control || !EventSystem::current()) return false;
+    const Vector2 centre = Centre(control->GetComponent<RectTransform>()->WorldRect());
+    const int     finger = FreeFinger();
+    InputInjector::TouchBegin(finger, centre);
+    Engine::Step();
+    if (seconds > Engine::FrameTime()) Engine::RunFor(seconds - Engine::FrameTime());
+    InputInjector::TouchEnd(finger);
+    Engine::Step();
+    return true;
+}
+
+void Console::Reload(const Args& a) {
+    float       seconds = 0;
+    const float most    = numbers::MaxSeconds(Engine::FrameTime());
+    if (a.size() > 2 || (a.size() == 2 && !numbers::ReadReal(a[1], 0, most, seconds)))
+        return Error(fmt::format("reload takes [seconds] from 0 to {:g}", most));
+    if (HoldControl("ReloadButton", seconds)) return Ran("held the reload button");
+    InputInjector::KeyDown(KeyCode::R);
+    Engine::Step();
+    if (seconds > Engine::FrameTime()) Engine::RunFor(seconds - Engine::FrameTime());
+    InputInjector::KeyUp(KeyCode::R);
+    Engine::Step();
+    Ran("held r");
+}
+
+void Console::Grenade(const Args& a) {
+    if (a.size() != 1) return Error("grenade takes nothing");
+    if (HoldControl("GrenadeButton", 0)) return Ran("pressed the grenade button");
+    InputInjector::Press(KeyCode::G);
+    Engine::RunFrames(2);
+    Ran("pressed g");
 }

@@ -39,11 +39,20 @@ class Console {
     void Move(const Args& a);
     void Look(const Args& a);
     void Fire(const Args& a);
+    void Turn(const Args& a);
+    void Reload(const Args& a);
+    void Grenade(const Args& a);
     void ShowInput(const Args& a);
     // The screen: what the canvases show, and taps on buttons or points.
     void Screen(const Args& a);
     void Tap(const Args& a);
     void Ran(const std::string& what);  // "<what> (frame N)"
+    // Drags over the look area (or moves the mouse without one) and runs the frames it takes;
+    // says what it did.
+    std::string DragLook(float dx, float dy);
+    // Holds the on-screen control of that name down for `seconds` (at least a frame) and lets go;
+    // false, with nothing done, when no such control is on the screen.
+    bool HoldControl(const std::string& name, float seconds);
     void Error(const std::string& what);
 
     std::ostream& out_;

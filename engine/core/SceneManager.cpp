@@ -1,6 +1,7 @@
 #include "engine/core/SceneManager.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
@@ -15,7 +16,35 @@ namespace {
 std::string SceneResource(std::string_view name) {
     return "Scenes/" + std::string(name);
 }
+
+struct ProvidedScene {
+    const void*                        owner;
+    std::string                        name, file;
+    std::shared_ptr<const std::string> document;
+};
+std::vector<ProvidedScene>& Provided() {
+    static std::vector<ProvidedScene> scenes;
+    return scenes;
+}
+const ProvidedScene* FindProvided(std::string_view name) {
+    const auto& all = Provided();
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if (it->name == name) return &*it;
+    return nullptr;
+}
+
+[[maybe_unused]] const int kResetHook = EngineHooks::reset().Add([] { Provided().clear(); });
 }  // namespace
+
+namespace engine::detail {
+void AddProvidedScene(const void* owner, std::string name, std::string file,
+                      std::shared_ptr<const std::string> document) {
+    Provided().push_back({owner, std::move(name), std::move(file), std::move(document)});
+}
+void RemoveProvidedScenes(const void* owner) {
+    std::erase_if(Provided(), [owner](const ProvidedScene& s) { return s.owner == owner; });
+}
+}  // namespace engine::detail
 
 std::vector<Ref<GameObject>> Scene::GetRootGameObjects() const {
     return roots_;
@@ -34,6 +63,7 @@ Scene& SceneManager::GetActiveScene() {
 }
 
 bool SceneManager::SceneExists(std::string_view name) {
+    if (!name.empty() && FindProvided(name)) return true;
     return !name.empty() && Resources::Exists(SceneResource(name));
 }
 
@@ -83,8 +113,17 @@ void World::ApplyPendingScene() {
     if (pendingScene.empty()) return;
     const std::string name = std::move(pendingScene);
     pendingScene.clear();
-    const std::string file = SceneResource(name);
-    auto              text = Resources::LoadText(file);
+    // A bundle's document is held here: destroying the old scene may unload its bundle.
+    std::string                        file = SceneResource(name);
+    std::shared_ptr<const std::string> text;
+    const ProvidedScene*               entry    = FindProvided(name);
+    const bool                         provided = entry != nullptr;
+    if (entry) {
+        file = entry->file;
+        text = entry->document;
+    } else if (auto loaded = Resources::LoadText(file)) {
+        text = std::make_shared<const std::string>(std::move(*loaded));
+    }
     if (!text) return;
     const std::string oldName = active.name_;
     if (!LoadSceneDocument(file, *text, active)) return;
@@ -92,7 +131,8 @@ void World::ApplyPendingScene() {
     active.loaded_   = true;
     const auto names = SceneManager::SceneNames();
     active.buildIndex_ =
-        static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
+        provided ? -1
+                 : static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
     TimeAccess::State().levelLoadTime = static_cast<float>(gameTime);
     SceneManager::activeSceneChanged().Raise(oldName, active);
     // Every object the document marks active is active in the hierarchy before the first Awake;

@@ -4,6 +4,7 @@
 // new ones are built in document order, all wake, and they start on the next frame.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,14 @@ namespace engine::detail {
 class World;
 struct ObjectAccess;
 std::vector<Ref<GameObject>>& SceneRoots(Scene& s);
+
+// Scene documents that loaded asset bundles hold (engine/bundles): they load by name like the
+// documents under resources/Scenes, and win over a shipped scene of the same name. The latest
+// entry of a name wins; the owner takes exactly its own entries away again. Such a scene has no
+// build index (-1).
+void AddProvidedScene(const void* owner, std::string name, std::string file,
+                      std::shared_ptr<const std::string> document);
+void RemoveProvidedScenes(const void* owner);
 }  // namespace engine::detail
 
 class Scene {

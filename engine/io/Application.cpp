@@ -134,7 +134,9 @@ const fs::path& Application::streamingAssetsPath() {
         if (!f.explicitPath.empty()) chosen = f.explicitPath;
         if (!chosen) chosen = Environment("GAME_STREAMING_DIR");
         f.followsRoot = !chosen;
-        if (chosen) f.path = Absolute(*chosen);
+        // A location that is an address (inside a package, "jar:file://...") stays as given.
+        const bool address = chosen && chosen->string().find("://") != std::string::npos;
+        if (chosen) f.path = address ? *chosen : Absolute(*chosen);
         f.resolved = true;
     }
     if (f.followsRoot) {

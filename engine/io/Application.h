@@ -72,6 +72,7 @@ class Application {
     static const std::filesystem::path& persistentDataPath();
     // Read-only data shipped beside the program. Chosen by SetStreamingAssetsPath, the environment
     // variable GAME_STREAMING_DIR, else <Resources::Root()>/StreamingAssets (following the root).
+    // A location with "://" is an address (as inside a package) and is kept as given.
     static const std::filesystem::path& streamingAssetsPath();
 
     // An explicit folder wins over the environment; an empty path goes back to the rule.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UIService.h"
 
@@ -58,6 +59,16 @@ bool TakeClick(const Rect& r) {
 const std::string kNone;
 
 }  // namespace
+
+void GUIStyle::DescribeFields(RecordBuilder<GUIStyle>& r) {
+    r.Field("name", &GUIStyle::name)
+        .Field("fontSize", &GUIStyle::fontSize)
+        .Field("fontStyle", &GUIStyle::fontStyle)
+        .Field("alignment", &GUIStyle::alignment)
+        .Field("textColor", &GUIStyle::textColor)
+        .Field("background", &GUIStyle::background)
+        .Field("wordWrap", &GUIStyle::wordWrap);
+}
 
 GUIRecord& UIService::NextRecord() {
     if (usedRecords == records.size()) records.emplace_back();

@@ -12,7 +12,10 @@
 #include "engine/math/MathTypes.h"
 #include "engine/ui/TextAnchor.h"
 
-// How a control looks: only what the game sets is kept.
+template <class R>
+class RecordBuilder;
+
+// How a control looks: only what the game sets is kept. A component's style is a scene field.
 struct GUIStyle {
     std::string name;
     int         fontSize  = 0;  // 0: the default size
@@ -24,6 +27,8 @@ struct GUIStyle {
 
     GUIStyle() = default;
     explicit GUIStyle(std::string n) : name(std::move(n)) {}
+
+    static void DescribeFields(RecordBuilder<GUIStyle>& r);
 };
 
 struct GUIContent {

@@ -40,7 +40,19 @@ const char* kRange = R"({"objects": [
                                              "fields": {"missionBegun": true}}]},
   {"name": "Floor", "transform": {"position": [0, -0.5, 0]},
    "components": [{"type": "BoxCollider", "fields": {"size": [400, 1, 400]}}]},
+  {"name": "Crate", "transform": {"position": [30, 8, -30]}},
   {"prefab": "Prefabs/InMissionCanvas"},
+  {"prefab": "Prefabs/PlayerRig"}
+]})";
+
+// The same range without the on-screen controls.
+const char* kBareRange = R"({"objects": [
+  {"name": "Managers", "components": [{"type": "GameStatisticsManager"}]},
+  {"name": "GameController", "components": [{"type": "GameController", "enabled": false,
+                                             "fields": {"missionBegun": true}}]},
+  {"name": "Floor", "transform": {"position": [0, -0.5, 0]},
+   "components": [{"type": "BoxCollider", "fields": {"size": [400, 1, 400]}}]},
+  {"name": "Crate", "transform": {"position": [-20, 1.6, 5]}},
   {"prefab": "Prefabs/PlayerRig"}
 ]})";
 
@@ -100,6 +112,39 @@ TEST(PlayerScript, ThePlayerWalksLooksJumpsAndFires) {
     EXPECT_EQ(FieldAfter(r.output, marks[4], "fireHold"), "true");
     EXPECT_NE(r.output.find("fired (frame"), std::string::npos);
     EXPECT_EQ(FieldAfter(r.output, marks[5], "fireHold"), "false");
+}
+
+// Turning toward an object, reloading and throwing as the touch controls do, and with keys where
+// a scene has no controls (the rig looks by touch only, so there the view stays).
+TEST(PlayerScript, ThePlayerTurnsTowardAnObjectReloadsAndThrows) {
+    SceneResources res;
+    res.Scene("Range", kRange);
+    res.Scene("BareRange", kBareRange);
+    const struct {
+        const char* scene;
+        bool        turns;
+        const char* reload;
+        const char* grenade;
+    } cases[] = {{"Range", true, "held the reload button", "pressed the grenade button"},
+                 {"BareRange", false, "held r", "pressed g"}};
+    for (const auto& c : cases) {
+        GameRun r = RunGame(res.Args(c.scene),
+                            "wait 2\nturn Crate\nreload 0.5\ngrenade\nturn Nothing\nquit\n");
+        ASSERT_EQ(r.status, 0) << c.scene << r.output;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(
+            r.output, m,
+            std::regex(
+                R"(turned toward Crate, ([-0-9.]+) degrees of yaw and ([-0-9.]+) of pitch)")))
+            << c.scene << r.output;
+        if (c.turns) {
+            EXPECT_LT(std::abs(std::stod(m[1])), 0.5) << r.output;
+            EXPECT_LT(std::abs(std::stod(m[2])), 0.5) << r.output;
+        }
+        EXPECT_NE(r.output.find(c.reload), std::string::npos) << c.scene << r.output;
+        EXPECT_NE(r.output.find(c.grenade), std::string::npos) << c.scene << r.output;
+        EXPECT_NE(r.output.find("error: no active object 'Nothing'"), std::string::npos) << c.scene;
+    }
 }
 
 }  // namespace

@@ -98,6 +98,10 @@ TEST_F(ApplicationTest, StreamingFolderRule) {
 
     Application::ResetPaths();
     EXPECT_EQ(Application::streamingAssetsPath(), dir_ / "env streaming");
+
+    // An address is no folder: it stays as given, not made absolute.
+    Application::SetStreamingAssetsPath("http://127.0.0.1:8080/streaming");
+    EXPECT_EQ(Application::streamingAssetsPath().string(), "http://127.0.0.1:8080/streaming");
 }
 
 }  // namespace

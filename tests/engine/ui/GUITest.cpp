@@ -29,6 +29,19 @@ class PausePanel : public Behaviour {
 };
 REGISTER_COMPONENT(PausePanel) {}
 
+// A panel whose button look is scene data.
+class StyledPanel : public Behaviour {
+    COMPONENT(StyledPanel, Behaviour)
+  public:
+    GUIStyle buttonStyle{"button"};
+
+  protected:
+    void OnGUI() override { GUI::Button(Rect(10, 10, 100, 40), "", buttonStyle); }
+};
+REGISTER_COMPONENT(StyledPanel) {
+    type.Field("buttonStyle", &StyledPanel::buttonStyle);
+}
+
 using GUITest = UITest;
 
 TEST_F(GUITest, EachPassIsRecordedInCallOrder) {
@@ -82,6 +95,22 @@ TEST_F(GUITest, AMouseReleaseOverAButtonPressesItAndARecordCanBeTapped) {
     Engine::Step();
     EXPECT_EQ(hud->pressed, 2);
     EXPECT_TRUE(GUI::Records()[1].pressed);
+}
+
+TEST_F(GUITest, AStyleIsSceneDataAndItsNameAndBackgroundAreRecorded) {
+    TempResources files;
+    files.Write("Scenes/Styled", R"({"objects": [{"name": "HUD", "components": [
+      {"type": "StyledPanel", "fields": {"buttonStyle": {"name": "resume", "fontSize": 24,
+        "background": "GUI/Resume", "textColor": [1, 0, 0, 1]}}}]}]})");
+    ASSERT_TRUE(Engine::Boot("Styled"));
+    Ref<StyledPanel> panel = GameObject::Find("HUD")->GetComponent<StyledPanel>();
+    EXPECT_EQ(panel->buttonStyle.fontSize, 24);
+    EXPECT_EQ(panel->buttonStyle.textColor, Color(1, 0, 0, 1));
+    EXPECT_FALSE(panel->buttonStyle.wordWrap) << "unset members keep their defaults";
+    Engine::Step();
+    ASSERT_EQ(GUI::Records().size(), 1u);
+    EXPECT_EQ(GUI::Records()[0].style, "resume");
+    EXPECT_EQ(GUI::Records()[0].texture, "GUI/Resume");
 }
 
 }  // namespace
