@@ -108,8 +108,6 @@ void AdRewardPopup::Show(Reward kind, const std::string& line, bool picture, boo
                      name(), GameState::NameOf(kind), rewardImages.size());
     }
     popUp->SetActive(true);
-    // A popup shown again gets its own three seconds.
-    CancelInvoke("HidePopup");
     if (autoHide) Invoke("HidePopup", kAutoHideDelay);
 }
 

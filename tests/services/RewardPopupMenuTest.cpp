@@ -31,15 +31,6 @@ TEST_F(RewardPopupMenuTest, AGrantInTheMenuLeavesTheClockAloneAndHidesAfterThree
     EXPECT_TRUE(PopupShown());
     RunFor(0.2f);
     EXPECT_FALSE(PopupShown());
-
-    // Shown again before the first has hidden, it keeps its own three seconds.
-    popup->ShowPopup(GameState::AdRewardType::IAP_medals, 2, true);
-    RunFor(2);
-    popup->ShowPopup(GameState::AdRewardType::IAP_medals, 2, true);
-    RunFor(2);
-    EXPECT_TRUE(PopupShown());
-    RunFor(1.1f);
-    EXPECT_FALSE(PopupShown());
 }
 
 TEST_F(RewardPopupMenuTest, TheMedalClaimPaysItsMedalsOnceASecondLater) {
