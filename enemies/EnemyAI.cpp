@@ -8,5 +8,10 @@ void EnemyAI::GoToAttack() {
 }
 
 REGISTER_COMPONENT(EnemyAI) {
-    type.Field("isStealthMode", &EnemyAI::isStealthMode).Method("GoToAttack", &EnemyAI::GoToAttack);
+    type.Field("isStealthMode", &EnemyAI::isStealthMode)
+        .Field("isStaticEnemy", &EnemyAI::isStaticEnemy)
+        .Field("target", &EnemyAI::target)
+        .Field("targetTag", &EnemyAI::targetTag)
+        .Field("targetPlayer", &EnemyAI::targetPlayer)
+        .Method("GoToAttack", &EnemyAI::GoToAttack);
 }
