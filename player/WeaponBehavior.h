@@ -6,7 +6,8 @@
 // the HUD ammo numbers. Split by concern: WeaponBehavior.cpp (first frame, activation, frame and
 // physics steps), WeaponBehavior_Fire.cpp (fire gates, the shot, spray, kick, flash, shells),
 // WeaponBehavior_Gating.cpp (sprint gating, empty click, fire modes, barrel smoke, sprint clip).
-// The reload sequence and the resolution of each hit come with their own code.
+// WeaponBehavior_Reload.cpp (reload key, automatic reload, the reload sequence). The resolution of
+// each hit comes with its own code.
 
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 
+class Animation;
 class AudioSource;
 class CapsuleCollider;
 class FPSPlayer;
@@ -250,6 +252,16 @@ class WeaponBehavior : public Behaviour {
     void SwitchFireMode();
     void BarrelSmoke();
     void SprintClip();
+
+    // Reload (WeaponBehavior_Reload.cpp)
+    void           ReloadKey();   // every frame
+    void           AutoReload();  // every physics step
+    bool           ReloadAllowed() const;
+    void           ReloadClips();  // a magazine's sound and clips
+    void           LoadMagazine();
+    bool           LoadCartridges();  // one step; false once the magazine is full
+    void           PlayReloadSound(const std::string& clip, float pitch);
+    Ref<Animation> MeshClips() const;
 
     // Shared
     bool  Reloading() const;

@@ -1,0 +1,5 @@
+#include "enemies/BossAI.h"
+
+#include "engine/core/TypeRegistry.h"
+
+REGISTER_COMPONENT(BossAI) {}

@@ -1,0 +1,15 @@
+#pragma once
+// The sniper's brain, as far as blasts and shots reach it: its own hit points. Aiming,
+// shooting, the health bar and the death come with the sniper code.
+
+#include "engine/core/Component.h"
+#include "engine/math/MathTypes.h"
+
+class EnemySniperAI : public Behaviour {
+    COMPONENT(EnemySniperAI, Behaviour)
+  public:
+    float hitPoints = 100;  // current health; the preset's "HP"
+
+    // One hit: hitPoints drop by damage, never below 0; a dead sniper takes nothing.
+    void ApplyDamage(float damage, Vector3 attackDir, Vector3 attackerPos, bool isHeadShot);
+};

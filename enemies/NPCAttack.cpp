@@ -1,0 +1,5 @@
+#include "enemies/NPCAttack.h"
+
+#include "engine/core/TypeRegistry.h"
+
+REGISTER_COMPONENT(NPCAttack) {}
