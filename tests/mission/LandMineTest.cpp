@@ -23,8 +23,8 @@ class LandMineTest : public LevelObjectTest {
         ASSERT_EQ(mines.size(), 4u);
     }
     static bool WentOff(const Ref<MineScript>& mine) {
-        auto blast = mine->GetComponent<GrenadeScript>();  // lit, or gone off already
-        return !mine->activated && (blast->isTrigger || blast->broken);
+        const auto blast = mine->GetComponent<GrenadeScript>();
+        return !mine->activated && (blast->isTrigger || blast->broken);  // lit, or gone off
     }
 
     Ref<LandMineManager>         manager;
