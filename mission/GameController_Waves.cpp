@@ -1,8 +1,10 @@
 // GameController: the kills a mission needs and the waves of enemies. The spawner, the enemy
-// presets and the wave advance are not built yet: spawning marks the first wave as out.
+// presets and the wave advance are not built yet: spawning marks the first wave as out. Level
+// objects already force and repeat waves (the wave counters move; the spawn is the spawner's).
 
 #include <utility>
 
+#include "engine/base/Log.h"
 #include "mission/GameController.h"
 #include "mission/GameController_Shared.h"
 #include "mission/ObjectivesManager.h"
@@ -55,9 +57,36 @@ void GameController::AssignEnemyProperties(const Ref<GameObject>&, const PlistVa
 
 void GameController::AssignPatrolling(const Ref<GameObject>&, const PlistValue&) {}
 
-void GameController::ForceNextWave(int) {}
+namespace {
 
-void GameController::ForceNextWaveRepeated(int) {}
+// The wave at `num` of the list, or none (logged) past its end.
+const PlistValue* WaveAt(const GameController& controller, const PlistValue& waves, int num) {
+    const auto& list = waves.array();
+    if (num >= 0 && num < static_cast<int>(list.size())) return &list[num];
+    mission::LogMissing(controller, fmt::format("enemy wave {}", num), "nothing spawned");
+    return nullptr;
+}
+
+}  // namespace
+
+// Only the next wave starts, without a gate; in mission 20 the held-back last wave becomes due.
+void GameController::ForceNextWave(int num) {
+    if (num != currentWaveIndex + 1) return;
+    if (mission::IsMission({M::k_TunnelCollection}) && currentWaveIndex == 1)
+        enemiesShouldDie += lastWaveCount;
+    currentWaveIndex = num;
+    waveIndexCounter = 0;
+    if (const PlistValue* wave = WaveAt(*this, std::as_const(enemyWaves), num)) spawnEnemies(*wave);
+}
+
+// The next wave starts, or the current one comes again as reinforcements.
+void GameController::ForceNextWaveRepeated(int num) {
+    if (num == currentWaveIndex + 1) currentWaveIndex = num;
+    if (num != currentWaveIndex) return;
+    waveIndexCounter = 0;
+    enemiesShouldDie += lastWaveCount;
+    if (const PlistValue* wave = WaveAt(*this, std::as_const(enemyWaves), num)) spawnEnemies(*wave);
+}
 
 void GameController::AdvanceWaves() {}
 
