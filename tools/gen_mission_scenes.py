@@ -33,10 +33,9 @@ PHYSICS = {"layers": {"30": "Radar", "31": "Invisible"}}
 NAVIGATION = {"agentRadius": 0.5, "agentHeight": 2, "agentClimb": 0.4, "agentSlope": 45,
               "cellSize": 0.4, "cellHeight": 0.2, "tileSize": 96, "minRegionArea": 4}
 
-# The spawner's templates by index: 0 to 4 soldiers (3 the suicide bomber); 5 to 10 (gunner,
-# sniper, bazooka soldier, cover fighters) use the soldier templates until their own exist.
-TERRORISTS = ["Terrorist0", "Terrorist1", "Terrorist2", "Terrorist3", "Terrorist4",
-              "Terrorist0", "Terrorist1", "Terrorist2", "Terrorist0", "Terrorist1", "Terrorist4"]
+# The spawner's templates by index: 0 to 4 soldiers (3 the suicide bomber), 5 the heavy gunner, 6 the
+# sniper, 7 the bazooka soldier, 8 to 10 cover fighters.
+TERRORISTS = [f"Terrorist{i}" for i in range(11)]
 
 # Objects the rig and the canvas lend to the scene's references: override id -> path.
 RIG_PARTS = {9000: "Player", 9001: "Player/CameraRig", 9002: "Player/CameraRig/Main Camera",
