@@ -871,9 +871,12 @@ void Console::TurnToward(const Ref<GameObject>& target, const std::string& name)
     if (!camera) return Error("turn needs a main camera to look through");
 
     // How far the view is off the object, in degrees of yaw and pitch.
-    auto off = [&] {
+    // A target that dies on the way (a soldier shot by someone) is turned to where it was last.
+    Vector3 at  = target->transform()->position();
+    auto    off = [&] {
+        if (target) at = target->transform()->position();
         const Ref<Transform> eye  = camera->transform();
-        const Vector2        want = Heading(target->transform()->position() - eye->position());
+        const Vector2        want = Heading(at - eye->position());
         const Vector2        have = Heading(eye->forward());
         return Vector2(std::remainder(want.x - have.x, 360.f), want.y - have.y);
     };
@@ -899,15 +902,16 @@ void Console::TurnToward(const Ref<GameObject>& target, const std::string& name)
         }
     }
     Vector2 left = off();
-    for (int i = 0; i < kTries && (std::abs(left.x) >= kClose || std::abs(left.y) >= kClose); ++i) {
+    for (int i = 0;
+         i < kTries && target && (std::abs(left.x) >= kClose || std::abs(left.y) >= kClose); ++i) {
         const float dx = std::clamp(left.x * perDegree.x, -kMostPerDrag, kMostPerDrag);
         const float dy = std::clamp(left.y * perDegree.y, -kMostPerDrag, kMostPerDrag);
         if (dx == 0 && dy == 0) break;  // the view does not turn (paused, or no look)
         drag(dx, dy);
         left = off();
     }
-    Ran(fmt::format("turned toward {}, {:.1f} degrees of yaw and {:.1f} of pitch left", name,
-                    left.x, left.y));
+    Ran(fmt::format("turned toward {}, {:.1f} degrees of yaw and {:.1f} of pitch left{}", name,
+                    left.x, left.y, target ? "" : " (it is gone)"));
 }
 
 bool Console::HoldControl(const std::string& name, float seconds) {
