@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the mission scenes.
 
-    python3 tools/gen_mission_scenes.py
+    python3 tools/gen_mission_scenes.py          # writes the scenes
+    python3 tools/gen_mission_scenes.py --check  # exit status 1 when a written scene is stale
 
 Output (committed, never edited by hand): resources/Scenes/GamePlay1.json, the jungle by day of
 missions 1, 2, 16 and 37.
@@ -24,6 +25,7 @@ camera.
 import json
 import math
 import os
+import sys
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources")
 
@@ -328,16 +330,33 @@ def gameplay1():
         start_root, minimap, music1, music2, weapon_light, rig, canvas, objective_canvas]}
 
 
+def text(doc):
+    return json.dumps(doc, indent=1, ensure_ascii=False) + "\n"
+
+
 def write(path, doc):
-    full = os.path.join(ROOT, path)
-    with open(full, "w", encoding="utf-8", newline="\n") as f:
-        json.dump(doc, f, indent=1, ensure_ascii=False)
-        f.write("\n")
+    with open(os.path.join(ROOT, path), "w", encoding="utf-8", newline="\n") as f:
+        f.write(text(doc))
     print(f"wrote {path}")
 
 
+def stale(path, doc):
+    try:
+        with open(os.path.join(ROOT, path), encoding="utf-8") as f:
+            return f.read() != text(doc)
+    except OSError:
+        return True
+
+
 def main():
-    write("Scenes/GamePlay1.json", gameplay1())
+    scenes = {"Scenes/GamePlay1.json": gameplay1()}
+    if sys.argv[1:] == ["--check"]:
+        old = [path for path, doc in scenes.items() if stale(path, doc)]
+        for path in old:
+            print(f"{path} is not what tools/gen_mission_scenes.py writes; run it")
+        sys.exit(1 if old else 0)
+    for path, doc in scenes.items():
+        write(path, doc)
 
 
 if __name__ == "__main__":
