@@ -67,9 +67,10 @@ void BM_MissionOneBeginToEnd(benchmark::State& state) {
         }
         float nextKill = kWaveFight;
         while (!Ended() && Time::time() < kMostTime) {
-            if (Time::time() >= nextKill) {  // held Left Shift, K down and up
+            if (Time::time() >= nextKill) {  // K down and up while Left Shift is held
                 InputInjector::KeyDown(KeyCode::LeftShift);
                 InputInjector::Press(KeyCode::K);
+                Engine::RunFrames(3);
                 InputInjector::KeyUp(KeyCode::LeftShift);
                 nextKill += kWaveFight;
             }
