@@ -158,7 +158,8 @@ def soldier(index, bomber):
     if bomber:
         components.append(comp("GrenadeScript", isSuicideBomber=True, radius=8))
     else:
-        components.append(comp("GrenadeThrow", shootPointObject=ref(4)))
+        components.append(comp("GrenadeThrow", GrenadeObject={"prefab": "Prefabs/EnemyGrenade"},
+                               shootPointObject=ref(4)))
     head = {"id": 7, "name": "Bip01_Head", "layer": HEADS, "transform": {"position": [0, 0.55, 0]},
             "components": [comp("SphereCollider", isTrigger=True, radius=0.2),
                            comp("CharacterDamageHead", root=ref(1))]}

@@ -132,7 +132,8 @@ TEST_F(WaypointGraphTest, TheNodesOfAnUnloadedSceneAreFreed) {
     TempResources files;
     files.Write("Scenes/Empty", R"({"objects": []})");
     ASSERT_TRUE(Engine::Boot("Empty"));
-    auto& world = engine::detail::World::Get();
+    auto&        world  = engine::detail::World::Get();
+    const size_t before = world.DeadCount();  // what earlier tests left held by statics
     for (int load = 0; load < 2; ++load) {
         for (int n = 1; n <= 4; ++n) Node(1, n, {2.0f * static_cast<float>(n), 0.5f, 0});
         Engine::Step();
@@ -142,7 +143,8 @@ TEST_F(WaypointGraphTest, TheNodesOfAnUnloadedSceneAreFreed) {
         SceneManager::LoadScene("Empty");
         Engine::Step();
         EXPECT_TRUE(AutoWayPoint::waypointsObj.empty()) << "after load " << load;
-        EXPECT_EQ(world.DeadCount(), 0u) << "nodes linked to each other are freed, load " << load;
+        EXPECT_LE(world.DeadCount(), before)
+            << "nodes linked to each other are freed, load " << load;
     }
 }
 

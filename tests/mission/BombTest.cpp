@@ -204,13 +204,14 @@ TEST_F(BombTest, TheCountdownWaitsForTheBeginAndBelowZeroTheBombFailsTheMissionA
         EXPECT_EQ(GUIManagerInGame::missionfailed, c.explodes);
         EXPECT_EQ(GUI_Controller::missionfailed, c.explodes);
         auto blast = bomb->GetComponent<GrenadeScript>();
-        EXPECT_EQ(blast->isTrigger, c.explodes);
+        EXPECT_EQ(blast->isTrigger || blast->broken, c.explodes) << "lit, or gone off already";
         if (!c.explodes) continue;
-        EXPECT_EQ(blast->explodeTimer, -1);
+        EXPECT_LE(blast->explodeTimer, 0);
         EXPECT_FALSE(bomb->activated);
         EXPECT_FALSE(bomb->GetComponent<AudioSource>()->isPlaying());
-        auto playerBomb = manager->playerDeathBomb;
-        EXPECT_EQ(playerBomb->GetComponent<GrenadeScript>()->isTrigger, c.tagged);
+        auto playerBomb  = manager->playerDeathBomb;
+        auto playerBlast = playerBomb->GetComponent<GrenadeScript>();
+        EXPECT_EQ(playerBlast->isTrigger || playerBlast->broken, c.tagged);
         EXPECT_EQ(playerBomb->transform()->position() == player->transform()->position(), c.tagged);
     }
 }

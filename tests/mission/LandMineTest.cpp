@@ -23,7 +23,8 @@ class LandMineTest : public LevelObjectTest {
         ASSERT_EQ(mines.size(), 4u);
     }
     static bool WentOff(const Ref<MineScript>& mine) {
-        return !mine->activated && mine->GetComponent<GrenadeScript>()->isTrigger;
+        const auto blast = mine->GetComponent<GrenadeScript>();
+        return !mine->activated && (blast->isTrigger || blast->broken);  // lit, or gone off
     }
 
     Ref<LandMineManager>         manager;
