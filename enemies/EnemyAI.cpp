@@ -136,6 +136,7 @@ void EnemyAI::FindPlayer() {
 
 void EnemyAI::OnDisable() {
     agent = nullptr;
+    LeaveRoster();
 }
 
 // --- Frame step

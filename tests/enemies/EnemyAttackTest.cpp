@@ -37,7 +37,7 @@ TEST_F(EnemyAttackTest, TheAttackChasesIntoRangeAndFiresBursts) {
     };
     const Case cases[] = {
         {"a soldier runs into its shooting range and fires from there", false, 25, 15.5f, true},
-        {"a static soldier holds its ground", true, 12, 12.5f, false},
+        {"a static soldier holds its ground", true, 12, 13, false},  // its hits push the player
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
