@@ -92,6 +92,24 @@ TEST_F(CoverFighterTest, EachMoveOfTheStateTable) {
            0.1f,
            {S::Attack, S::CoverMove},
            noCheck},
+          {"taking a cover while holding one left on the way: the old one is freed",
+           true,
+           [&](Scene& s) {
+             Ref<CoverParent> old = BareCover({30, 0.1f, -30});  // qualifies for nobody
+             old->occupied        = true;
+             s.brain->coverPoint  = old;
+             s.brain->GoToAttack();
+         },
+           {},
+           {},
+           0.1f,
+           {S::Attack, S::CoverMove},
+           [](Scene& s) {
+             EXPECT_EQ(s.brain->coverPoint, s.cover);
+             for (const auto& c : s.registry->coverPoints) {
+                 EXPECT_EQ(c->occupied, c == s.cover) << c->name();
+             }
+         }},
           {"alerted within 3.75 m of the target: shoots from the open, the cover left free",
            false,
            [&](Scene& s) {
