@@ -11,6 +11,7 @@
 #include "enemies/AutoWayPoint.h"
 #include "enemies/CharacterDamage.h"
 #include "enemies/NPCAttack.h"
+#include "enemies/SoldierSenses.h"
 #include "engine/anim/Animator.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
@@ -31,11 +32,8 @@
 
 namespace {
 
-constexpr int   kSightBlockers   = (1 << 10) | (1 << 19);  // mission objects, breakable props
-constexpr int   kGrenadeLayer    = 28;
 constexpr int   kPlayerLayer     = 11;
 constexpr float kRangeTimesMax   = 10;    // attackRange never exceeds ten times its start
-constexpr float kHearingFactor   = 6;     // attackRange x6 on hearing a shot
 constexpr float kBomberWarnRange = 17;    // m: a bomber this near shows the range warning
 constexpr float kTurnRadius      = 0.1f;  // m: nearer offsets do not turn the soldier
 constexpr float kArrivedRadius   = 0.5f;  // m: MoveTowards is there
@@ -80,7 +78,7 @@ void EnemyAI::Start() {
         return;
     }
 
-    searchMask = kSightBlockers;
+    searchMask = soldier::kSightBlockers;
     if (!objectWithAnims) objectWithAnims = GetComponent<Animator>();
     enemyState = EnemyState::Idle;
 
@@ -126,12 +124,7 @@ void EnemyAI::Start() {
 
 // The player through the main camera: its rig and the weapon holder under CameraKick.weaponObj.
 void EnemyAI::FindPlayer() {
-    Ref<GameObject> camera = GameObject::FindWithTag("MainCamera");
-    Ref<CameraKick> kick   = camera ? camera->GetComponent<CameraKick>() : Ref<CameraKick>();
-    if (!kick) return;
-    playerObj = kick->playerObj;
-    if (kick->weaponObj)
-        PlayerWeaponsComponent = kick->weaponObj->GetComponentInChildren<PlayerWeapons>(true);
+    soldier::FindPlayer(playerObj, PlayerWeaponsComponent);
 }
 
 void EnemyAI::OnDisable() {
@@ -245,24 +238,17 @@ bool EnemyAI::CanSeeTarget() {
 void EnemyAI::Listen() {
     if (heardPlayer || targetTag != "Player" || targetDistance >= listenRange) return;
     if (!playerObj) FindPlayer();
-    if (PlayerWeaponsComponent)
-        WeaponBehaviorComponent = PlayerWeaponsComponent->CurrentWeaponBehaviorComponent;
-    if (!WeaponBehaviorComponent || !WeaponBehaviorComponent->shooting ||
-        WeaponBehaviorComponent->silentShots ||
-        GameState::GetInstance().currentWeapon == GameState::AllGuns::M1911S)
-        return;
+    if (!soldier::PlayerShotHeard(PlayerWeaponsComponent, WeaponBehaviorComponent)) return;
     heardPlayer = true;
-    attackRange *= kHearingFactor;
+    attackRange *= soldier::kHearingFactor;
 }
 
 bool EnemyAI::GrenadeDetected() {
-    return Physics::CheckSphere(transform()->position(), dontComeCloserRange, 1 << kGrenadeLayer);
+    return soldier::GrenadeNear(transform()->position(), dontComeCloserRange);
 }
 
 Vector3 EnemyAI::ShootPoint() {
-    Ref<NPCAttack> weapon = Weapon();
-    if (weapon && weapon->shootPointObject) return weapon->shootPointObject->position();
-    return transform()->position();
+    return soldier::MuzzleOr(Weapon(), transform()->position());
 }
 
 bool EnemyAI::TargetPosition(Vector3& out) const {
@@ -273,18 +259,15 @@ bool EnemyAI::TargetPosition(Vector3& out) const {
 
 // A target other than the player (a hostage, a protected object) has no health to read here.
 Ref<FPSPlayer> EnemyAI::TargetHealth() const {
-    if (targetTag != "Player" || !target) return {};
-    return target->GetComponent<FPSPlayer>();
+    return soldier::PlayerHealth(targetTag, target);
 }
 
 bool EnemyAI::TargetPlayerDead() const {
-    Ref<FPSPlayer> health = TargetHealth();
-    return health && health->hitPoints < 1;
+    return soldier::PlayerDead(targetTag, target);
 }
 
 bool EnemyAI::MissionFailed() const {
-    const GUIManagerInGame* screens = GUIManagerInGame::instance.get();
-    return screens && screens->stateGame == GUIManagerInGame::GamePlayState::FAILED;
+    return soldier::MissionFailed();
 }
 
 // --- Moves

@@ -10,6 +10,7 @@
 #include "enemies/CarDamage.h"
 #include "enemies/CoverParent.h"
 #include "enemies/NPCAttack.h"
+#include "enemies/SoldierSenses.h"
 #include "engine/anim/Animator.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
@@ -27,9 +28,6 @@
 
 namespace {
 
-constexpr int   kSightBlockers    = (1 << 10) | (1 << 19);  // mission objects, breakable props
-constexpr int   kGrenadeLayer     = 28;
-constexpr float kHearingFactor    = 6;      // attackRange x6 on each test while the player fires
 constexpr float kRaisedAim        = 0.5f;   // m above the player, the second sight line
 constexpr float kTurnRadius       = 0.1f;   // m: nearer offsets do not turn the soldier
 constexpr float kHoldAcceleration = 60;     // m/s^2 of the brake that stops the soldier
@@ -47,7 +45,7 @@ EnemyAINew::~EnemyAINew()                 = default;
 
 void EnemyAINew::Start() {
     lastGrenadeTime = 0;
-    searchMask      = kSightBlockers;
+    searchMask      = soldier::kSightBlockers;
     if (!objectWithAnims) objectWithAnims = GetComponent<Animator>();
     FindPlayer();
     agent = GetComponent<NavMeshAgent>();
@@ -81,12 +79,7 @@ void EnemyAINew::Start() {
 
 // The player through the main camera: its rig and the weapon holder under CameraKick.weaponObj.
 void EnemyAINew::FindPlayer() {
-    Ref<GameObject> camera = GameObject::FindWithTag("MainCamera");
-    Ref<CameraKick> kick   = camera ? camera->GetComponent<CameraKick>() : Ref<CameraKick>();
-    if (!kick) return;
-    playerObj = kick->playerObj;
-    if (kick->weaponObj)
-        PlayerWeaponsComponent = kick->weaponObj->GetComponentInChildren<PlayerWeapons>(true);
+    soldier::FindPlayer(playerObj, PlayerWeaponsComponent);
 }
 
 void EnemyAINew::OnDisable() {
@@ -170,23 +163,16 @@ bool EnemyAINew::CanSeeTarget(bool lowerPos) {
 void EnemyAINew::Listen() {
     if (targetTag != "Player" || targetDistance >= listenRange) return;
     if (!playerObj) FindPlayer();
-    if (PlayerWeaponsComponent)
-        WeaponBehaviorComponent = PlayerWeaponsComponent->CurrentWeaponBehaviorComponent;
-    if (!WeaponBehaviorComponent || !WeaponBehaviorComponent->shooting ||
-        WeaponBehaviorComponent->silentShots ||
-        GameState::GetInstance().currentWeapon == GameState::AllGuns::M1911S)
-        return;
-    attackRange *= kHearingFactor;
+    if (!soldier::PlayerShotHeard(PlayerWeaponsComponent, WeaponBehaviorComponent)) return;
+    attackRange *= soldier::kHearingFactor;
 }
 
 bool EnemyAINew::GrenadeDetected() {
-    return Physics::CheckSphere(transform()->position(), dontComeCloserRange, 1 << kGrenadeLayer);
+    return soldier::GrenadeNear(transform()->position(), dontComeCloserRange);
 }
 
 Vector3 EnemyAINew::ShootPoint() {
-    Ref<NPCAttack> weapon = Weapon();
-    if (weapon && weapon->shootPointObject) return weapon->shootPointObject->position();
-    return transform()->position();
+    return soldier::MuzzleOr(Weapon(), transform()->position());
 }
 
 // --- Targets
@@ -230,13 +216,11 @@ float EnemyAINew::CoverSeekRange() const {
 
 // A target other than the player has no health of this kind to read.
 Ref<FPSPlayer> EnemyAINew::TargetHealth() const {
-    if (targetTag != "Player" || !target) return {};
-    return target->GetComponent<FPSPlayer>();
+    return soldier::PlayerHealth(targetTag, target);
 }
 
 bool EnemyAINew::TargetPlayerDead() const {
-    Ref<FPSPlayer> health = TargetHealth();
-    return health && health->hitPoints < 1;
+    return soldier::PlayerDead(targetTag, target);
 }
 
 // A target that has gone counts as gone; a "Target1" without TargetScript or CarDamage never
@@ -251,8 +235,7 @@ bool EnemyAINew::TargetGone() const {
 }
 
 bool EnemyAINew::MissionFailed() const {
-    const GUIManagerInGame* screens = GUIManagerInGame::instance.get();
-    return screens && screens->stateGame == GUIManagerInGame::GamePlayState::FAILED;
+    return soldier::MissionFailed();
 }
 
 // --- Moves
