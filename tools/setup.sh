@@ -7,6 +7,7 @@ packages=(
   libglm-dev nlohmann-json3-dev libfmt-dev libpugixml-dev libsqlite3-dev
   libbullet-dev librecast-dev libfribidi-dev
   libcurl4-openssl-dev libssl-dev libcpp-httplib-dev
+  zlib1g-dev python3
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 
