@@ -1,5 +1,7 @@
 #include "enemies/AutoWayPoint.h"
 
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -23,6 +25,14 @@ void AutoWayPoint::Awake() {
 
 void AutoWayPoint::Start() {
     EnsureGraph();
+}
+
+// A node that goes lets go of its links and leaves the list: nodes of an unloaded scene would
+// otherwise hold each other (and be held by the list) for good.
+void AutoWayPoint::OnDestroy() {
+    connected.clear();
+    std::erase_if(waypointsObj,
+                  [this](const Ref<AutoWayPoint>& node) { return !node || node.get() == this; });
 }
 
 void AutoWayPoint::EnsureGraph() {

@@ -44,6 +44,7 @@ class AutoWayPoint : public Behaviour {
   protected:
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
   private:
     static inline bool graphStale_ = false;  // a node woke after the last build

@@ -32,6 +32,11 @@ void BulletTrailManager::Start() {
     }
 }
 
+// The static handle lets go, so the manager and its tracers go with their scene.
+void BulletTrailManager::OnDestroy() {
+    if (instance.get() == this) instance = nullptr;
+}
+
 Ref<GameObject> BulletTrailManager::GetBulletFromPool() {
     for (const Ref<GameObject>& tracer : bulletTrailsPool) {
         if (!tracer || tracer->activeSelf()) continue;

@@ -29,4 +29,5 @@ class BulletTrailManager : public Behaviour {
   protected:
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 };

@@ -124,7 +124,7 @@ void CharacterDamage::CountHit(int& headHits, int& bodyHits, float& timeToKill, 
 
 void CharacterDamage::AlertOfHit() const {
     const Vector3 position = transform()->position();
-    for (const Ref<EnemyAI>& soldier : FindObjectsOfType<EnemyAI>()) {
+    for (const Ref<EnemyAI>& soldier : EnemyAI::Roster()) {
         if (soldier->enemyState == EnemyAI::EnemyState::Attack) continue;
         if (Vec3::Distance(soldier->transform()->position(), position) <
             soldier->deathRange / kHitAlertDivisor)

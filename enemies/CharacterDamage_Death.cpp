@@ -87,7 +87,7 @@ void CharacterDamage::PlayDeathSound() const {
 // Unlike the hit's alert, every gun in hand alerts here.
 void CharacterDamage::AlertOfDeath() const {
     const Vector3 position = transform()->position();
-    for (const Ref<EnemyAI>& soldier : FindObjectsOfType<EnemyAI>()) {
+    for (const Ref<EnemyAI>& soldier : EnemyAI::Roster()) {
         if (soldier->enemyState == EnemyAI::EnemyState::Attack) continue;
         if (Vec3::Distance(soldier->transform()->position(), position) < soldier->deathRange)
             soldier->LookingAround();

@@ -10,7 +10,6 @@
 #include "core/GameState.h"
 #include "enemies/AutoWayPoint.h"
 #include "enemies/CharacterDamage.h"
-#include "enemies/GrenadeThrow.h"
 #include "enemies/NPCAttack.h"
 #include "engine/anim/Animator.h"
 #include "engine/base/Log.h"
@@ -26,6 +25,7 @@
 #include "hud/GUIManagerInGame.h"
 #include "player/CameraKick.h"
 #include "player/FPSPlayer.h"
+#include "player/GrenadeThrow.h"
 #include "player/PlayerWeapons.h"
 #include "player/WeaponBehavior.h"
 
@@ -136,6 +136,7 @@ void EnemyAI::FindPlayer() {
 
 void EnemyAI::OnDisable() {
     agent = nullptr;
+    LeaveRoster();
 }
 
 // --- Frame step

@@ -13,9 +13,10 @@
 // the agent speed 0 and acceleration 60; patrols walk by the character controller's own moves.
 // Split by concern: EnemyAI.cpp (set-up, frame step, perception, moves), _Patrol (stand watch,
 // patrol, look around, waypoints), _Attack (attack, shoot, suicide run), _Kill (the kill
-// statistics).
+// statistics), _Roster (the enabled soldiers).
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
@@ -159,6 +160,9 @@ class EnemyAI : public Behaviour {
     void StateNone();
     // The kill statistics, once per soldier; called by the killing hit.
     void DieStats();
+    // The enabled soldiers on active objects, in the order they were enabled; what the alerts
+    // scan. A copy: alerting may start sequences.
+    static std::vector<Ref<EnemyAI>> Roster();
 
     // --- Perception
     bool CanSeeTarget();
@@ -182,12 +186,14 @@ class EnemyAI : public Behaviour {
   protected:
     void Start() override;
     void Update() override;
+    void OnEnable() override;
     void OnDisable() override;
     void OnControllerColliderHit(const ControllerColliderHit& hit) override;
 
   private:
     // Set-up and frame steps
     void FindPlayer();
+    void LeaveRoster();
     void DecayAttackRange();
     void TrackReachability();
     void WarnOfBomber();

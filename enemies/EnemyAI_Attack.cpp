@@ -8,7 +8,6 @@
 #include "core/GameState.h"
 #include "enemies/CharacterDamage.h"
 #include "enemies/EnemyAI.h"
-#include "enemies/GrenadeThrow.h"
 #include "enemies/NPCAttack.h"
 #include "engine/base/Time.h"
 #include "engine/core/GameObject.h"
@@ -18,6 +17,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "hud/CanvasBloodEffects.h"
 #include "hud/GUIManagerInGame.h"
+#include "player/GrenadeThrow.h"
 
 namespace {
 

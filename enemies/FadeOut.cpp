@@ -28,7 +28,7 @@ void FadeOut::EnableFading() {
 }
 
 void FadeOut::StartFading() {
-    if (smRenderer) smRenderer->material()->SetShader(Shader::Find(deadShader));
+    if (auto material = OwnMaterial()) material->SetShader(Shader::Find(deadShader));
     startFading = true;
 }
 
@@ -36,13 +36,18 @@ void FadeOut::StartFading() {
 void FadeOut::Update() {
     if (!startFading) return;
     bodyFadeTime -= Time::deltaTime();
-    if (smRenderer)
-        smRenderer->material()->SetColor(Color(1, 1, 1, std::max(fadeFactor * bodyFadeTime, 0.0f)));
+    if (auto material = OwnMaterial())
+        material->SetColor(Color(1, 1, 1, std::max(fadeFactor * bodyFadeTime, 0.0f)));
     if (bodyFadeTime > 0) return;
     startFading           = false;
     Ref<Transform> parent = transform()->parent();
     if (!parent) Log::Warning("FadeOut on '{}': no parent body; the mesh itself goes", name());
     Destroy(parent ? parent->gameObject() : gameObject());
+}
+
+// A mesh without a renderer or a material fades nothing but is still removed.
+Ref<Material> FadeOut::OwnMaterial() const {
+    return smRenderer ? smRenderer->material() : Ref<Material>();
 }
 
 REGISTER_COMPONENT(FadeOut) {

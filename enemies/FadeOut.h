@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 
+class Material;
 class SkinnedMeshRenderer;
 
 class FadeOut : public Behaviour {
@@ -29,4 +30,7 @@ class FadeOut : public Behaviour {
     void OnEnable() override;
     void Start() override;
     void Update() override;
+
+  private:
+    Ref<Material> OwnMaterial() const;
 };

@@ -155,7 +155,7 @@ void NPCAttack::AlertOthers() {
     const auto    near  = [&](const Component& other) {
         return Vec3::Distance(other.transform()->position(), here) < range;
     };
-    for (const Ref<EnemyAI>& soldier : FindObjectsOfType<EnemyAI>())
+    for (const Ref<EnemyAI>& soldier : EnemyAI::Roster())
         if (soldier != AIComponent && soldier->enemyState != EnemyAI::EnemyState::Attack &&
             near(*soldier))
             soldier->GoToAttack();

@@ -7,6 +7,7 @@
 #include "engine/base/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -22,6 +23,16 @@ void RagdollManager::Start() {
     if (!anim) anim = GetComponent<Animator>();
     deadBodies = GameObject::FindWithTag("DeadBodies");
     fadeFactor = bodyFadeTime > 0 ? 1 / bodyFadeTime : 0;
+    IgnoreOwnParts();
+}
+
+// The soldier's own colliders overlap by design (bones inside its capsule): they never meet, so
+// the physics never works out their contacts.
+void RagdollManager::IgnoreOwnParts() {
+    const Ref<Transform> root  = mainParent ? mainParent->transform() : transform();
+    const auto           parts = root->GetComponentsInChildren<Collider>(true);
+    for (size_t i = 0; i < parts.size(); ++i)
+        for (size_t j = i + 1; j < parts.size(); ++j) Physics::IgnoreCollision(parts[i], parts[j]);
 }
 
 bool RagdollManager::makeRagDoll() {
@@ -64,7 +75,7 @@ void RagdollManager::Update() {
 void RagdollManager::StartFade() {
     const Ref<Shader> shader = Shader::Find(deadShader);
     for (const auto& mesh : {gunMesh, enemyMesh, headMesh})
-        if (mesh) mesh->material()->SetShader(shader);
+        if (auto material = mesh ? mesh->material() : Ref<Material>()) material->SetShader(shader);
     isFading = true;
 }
 
@@ -72,7 +83,8 @@ void RagdollManager::StartFade() {
 void RagdollManager::Tint() {
     const float alpha = std::max(fadeFactor * bodyFadeTime, 0.0f);
     for (const auto& mesh : {gunMesh, enemyMesh, headMesh})
-        if (mesh) mesh->material()->SetColor(Color(1, 1, 1, alpha));
+        if (auto material = mesh ? mesh->material() : Ref<Material>())
+            material->SetColor(Color(1, 1, 1, alpha));
 }
 
 REGISTER_COMPONENT(RagdollManager) {

@@ -45,6 +45,7 @@ class RagdollManager : public Behaviour {
     void Update() override;
 
   private:
+    void IgnoreOwnParts();
     void StartFade();
     void Tint();
 };

@@ -102,8 +102,8 @@ void GUIManagerInGame::UpdateTimerText() {
             shown = GetTimeString(static_cast<int>(MissionClock()));
             break;
         case TimerSource::BombText:
-            if (!BombManager::instance) return;
-            shown = BombManager::instance->currentTimerText;
+            if (!BombManager::instance || !BombManager::instance->currentTimerText) return;
+            shown = BombManager::instance->currentTimerText->text;
             break;
         case TimerSource::HostageText:
             if (!HostageManager::instance) return;

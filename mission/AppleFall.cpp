@@ -1,5 +1,6 @@
 #include "mission/AppleFall.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Rigidbody.h"
 

@@ -1,7 +1,8 @@
 #pragma once
 // The hostages of a mission scene, in waves: one parent object per wave below the manager, with
 // the HostageScript hostages of that wave. The mission controller opens the waves as the enemy
-// waves advance and waits at its gate until the open wave's hostages are saved.
+// waves advance; the manager counts the freed hostages for the wave gate and the end of the
+// mission, and keeps the countdown text the HUD timer shows.
 
 #include <string>
 #include <vector>
@@ -14,26 +15,37 @@ class HostageManager : public Behaviour {
     COMPONENT(HostageManager, Behaviour)
   public:
     static inline Ref<HostageManager> instance;
-    bool                              activeInScene = false;  // a hostage countdown runs here
+    static Ref<HostageManager>        Instance() { return instance; }
+
+    bool activeInScene = false;  // a hostage countdown runs here (missions 2, 15, 18, 22)
 
     // --- Waves (scene)
     std::vector<Ref<GameObject>> hostageWaves;  // one parent per wave
+    std::vector<float>           waveTimers;    // s given to the hostages of each wave
 
     // --- Built at creation and counted
     std::vector<std::vector<Ref<HostageScript>>> hostages;  // [wave][index]
-    int                                          hostagesSaved = 0;
     int                                          totalHostages = 0;
+    int                                          savedHostages = 0;
     int                                          waveSaved     = 0;   // in the current wave
     int                                          currentWave   = -1;  // -1 until the first opens
-    std::string currentTimerString;  // the active hostage's countdown, "mm:ss"
+    std::string currentTimerString;  // the HUD timer's text, "mm:ss"
 
-    void InitializeWaves();
-    void ActivateHostages(int waveNumber);  // opens a wave of hostages
-    // A wave past the list counts as saved.
-    bool AllHostagesSavedForWave(int currentWave) const;
-    bool AllHostagesSaved() const { return hostagesSaved >= totalHostages; }
-    void HostagesSaved(int id);
+    void            InitializeWaves();
+    void            ActivateHostages(int waveNumber);  // opens a wave
+    bool            AllHostagesSavedForWave(int currentWave) const;
+    bool            AllHostagesSaved() const { return savedHostages >= totalHostages; }
+    void            HostagesSaved(int id);
+    void            HostageDied(int id, bool friendlyFire);
+    std::string     GetActiveHostageTimer() const;
+    Ref<GameObject> GetCurrentHostage() const;  // the alarm's victim, or none
+    void            IncreaseHostageTime(int timeToadd);
 
   protected:
     void Awake() override;
+    void Update() override;
+
+  private:
+    const std::vector<Ref<HostageScript>>* Wave(int wave) const;  // null outside the waves
+    void                                   ShowExtraction();      // mission 15's last release
 };

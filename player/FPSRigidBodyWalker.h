@@ -85,6 +85,7 @@ class FPSRigidBodyWalker : public Behaviour {
     bool    sprintActive = false, canRun = false, cancelSprint = false;
     float   sprintStopTime = 0;  // game time running last stopped
     bool    crouched = false, prone = false, proneMove = false;
+    bool    proneRisen = false;  // rising from prone to standing height; prone has no input
     bool    hideWeapon = false, holdingObject = false;
     float   leanAmt = 0, leanPos = 0;  // lean input and the eased sideways offset, m
     bool    inWater = false, swimming = false, belowWater = false, holdingBreath = false;

@@ -164,6 +164,7 @@ void WeaponBehavior::Update() {
         FadeMuzzle();
         ReadFireInput();
         ContinueBurst();
+        ReloadKey();
         if (Time::time() - shootStartTime >= kShootingFor) shooting = false;
     }
     if (!unarmed) TurnGun();
@@ -282,6 +283,7 @@ void WeaponBehavior::FixedUpdate() {
         if (FPSWalkerComponent && FPSWalkerComponent->canRun) StopCoroutine("SpawnShell");
         GateSprint();
         EmptyClick();
+        AutoReload();
         SwitchFireMode();
         BarrelSmoke();
         if (Time::time() - shootStartTime >= 0.75f) bulletsJustFired = 0;
@@ -334,11 +336,6 @@ void WeaponBehavior::Click(const std::string& clip) {
     if (!otherfx || clip.empty() || !player::SoundFxOn()) return;
     otherfx->pitch = 1;
     otherfx->PlayOneShot(AudioClip::Load(clip), 1);
-}
-
-// The reload sequence comes with the reload code; started and stopped by its name.
-Routine WeaponBehavior::Reload() {
-    co_return;
 }
 
 REGISTER_COMPONENT(WeaponBehavior) {

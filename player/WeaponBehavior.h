@@ -6,8 +6,8 @@
 // the HUD ammo numbers. Split by concern: WeaponBehavior.cpp (first frame, activation, frame and
 // physics steps), WeaponBehavior_Fire.cpp (fire gates, the shot, spray, kick, flash, shells),
 // WeaponBehavior_Gating.cpp (sprint gating, empty click, fire modes, barrel smoke, sprint clip).
-// WeaponBehavior_Hit.cpp (the resolution of each hit). The reload sequence comes with its own
-// code.
+// WeaponBehavior_Reload.cpp (reload key, automatic reload, the reload sequence),
+// WeaponBehavior_Hit.cpp (the resolution of each hit).
 
 #include <string>
 #include <vector>
@@ -18,6 +18,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 
+class Animation;
 class AudioSource;
 class CapsuleCollider;
 class FPSPlayer;
@@ -251,6 +252,16 @@ class WeaponBehavior : public Behaviour {
     void SwitchFireMode();
     void BarrelSmoke();
     void SprintClip();
+
+    // Reload (WeaponBehavior_Reload.cpp)
+    void           ReloadKey();   // every frame
+    void           AutoReload();  // every physics step
+    bool           ReloadAllowed() const;
+    void           ReloadClips();  // a magazine's sound and clips
+    void           LoadMagazine();
+    bool           LoadCartridges();  // one step; false once the magazine is full
+    void           PlayReloadSound(const std::string& clip, float pitch);
+    Ref<Animation> MeshClips() const;
 
     // Shared
     bool  Reloading() const;

@@ -198,7 +198,7 @@ void WeaponBehavior::CountHit() {
 // Soldiers not attacking look round at a miss within their death range / 1.75, stealth soldiers
 // also within their stop distance / 1.75.
 void WeaponBehavior::AlertNearMiss(Vector3 point) const {
-    for (const Ref<EnemyAI>& soldier : FindObjectsOfType<EnemyAI>()) {
+    for (const Ref<EnemyAI>& soldier : EnemyAI::Roster()) {
         if (soldier->enemyState == EnemyAI::EnemyState::Attack) continue;
         const float d = Vec3::Distance(point, soldier->transform()->position());
         if (d < soldier->deathRange / kMissAlertDivisor ||

@@ -158,19 +158,20 @@ def soldier(index, bomber):
     if bomber:
         components.append(comp("GrenadeScript", isSuicideBomber=True, radius=8))
     else:
-        components.append(comp("GrenadeThrow", shootPointObject=ref(4)))
+        components.append(comp("GrenadeThrow", GrenadeObject={"prefab": "Prefabs/EnemyGrenade"},
+                               shootPointObject=ref(4)))
     head = {"id": 7, "name": "Bip01_Head", "layer": HEADS, "transform": {"position": [0, 0.55, 0]},
             "components": [comp("SphereCollider", isTrigger=True, radius=0.2),
                            comp("CharacterDamageHead", root=ref(1))]}
     gun = {"id": 8, "name": "Gun", "layer": CHARACTERS, "transform": {"position": [0.2, 0.1, 0.3]},
-           "components": [comp("SkinnedMeshRenderer")]}
+           "components": [comp("SkinnedMeshRenderer", materials=["SoldierGun"])]}
     spine = bone(6, "Bip01_Spine2", [0, 0.35, 0], [0.4, 0.45, 0.25], [head, gun])
     pelvis = bone(5, "Bip01_Pelvis", [0, 0.95, 0], [0.35, 0.3, 0.25], [spine])
     ragdoll = comp("RagdollManager", mainParent=ref(1), head=ref(7), muzzle=ref(9),
                    gunMesh=ref(8))
     children = [
         {"id": 2, "name": "Body", "tag": "EnemySoldier", "layer": CHARACTERS,
-         "components": [comp("SkinnedMeshRenderer"), ragdoll], "children": [pelvis]},
+         "components": [comp("SkinnedMeshRenderer", materials=["Soldier"]), ragdoll], "children": [pelvis]},
         {"id": 3, "name": "ShootPoint", "layer": CHARACTERS,
          "transform": {"position": [0, 1.5, 0.3]}, "components": [],
          "children": [{"id": 9, "name": "MuzzleFlash", "layer": CHARACTERS,

@@ -367,6 +367,7 @@ def main_panel(m):
                  size=(200, 60), key="crossPromotion",
                  extra=[comp("Animator", runtimeAnimatorController="CrossPromotion")]),
         music_toggle(d),
+        tournament_button(m),
     ])
 
 
@@ -1002,6 +1003,276 @@ def wire_name_entry_login(d, gui, tournament):
         loginPanel=d.ref("tournamentLogin"))
 
 
+# --- The tournament popup and its leaderboard, the main menu's tournament button, the web
+# leaderboard panel and the two row templates. Their objects take ids from ranges of their own.
+
+TOURNAMENT_IDS = (38000, 38200)
+TOURNAMENT_BUTTON_IDS = (38200, 38210)
+WEB_LEADERBOARD_IDS = (38300, 38400)
+
+
+def leaderboard_row(d, type_, size, prefix, badges=0, claim=False):
+    """A list row: rank, name and score texts; a tournament row adds one badge per top rank and
+    a claim button. Its keys start with `prefix`, so several rows can live in one document."""
+    m = Menu(d)
+    w, h = size
+    key = lambda name: prefix + name  # noqa: E731
+    kids = [m.text("Rank", "", (-w / 2 + 60, 0), (100, h), key=key("Rank")),
+            m.text("Name", "", (-w / 2 + 300, 0), (360, h), key=key("Name")),
+            m.text("Score", "", (w / 2 - 140, 0), (220, h), key=key("Score"))]
+    kids += [m.image(f"Top{i + 1}", (-w / 2 + 20, 0), (36, 36), key=key(f"Top{i}"),
+                     sprite=f"Tournament/Top{i + 1}", active=False, raycast=False)
+             for i in range(badges)]
+    if claim:
+        kids.append(m.button("Claim", "Claim", key("Row"), f"{type_}.Claim",
+                             pos=(w / 2 - 60, 0), size=(110, h - 10), key=key("Claim"),
+                             active=False))
+    row = d.node(type_, [rect(size=size), comp("Image", color=[0.1, 0.1, 0.1, 0.9]),
+                         comp(type_)], kids, key=key("Row"))
+    fields = {"rankText": d.ref(key("Rank")), "nameText": d.ref(key("Name")),
+              "scoreText": d.ref(key("Score"))}
+    if badges:
+        fields["topPositions"] = [d.ref(key(f"Top{i}")) for i in range(badges)]
+    if claim:
+        fields["claimButton"] = d.ref(key("Claim"))
+    row["components"][2]["fields"] = fields
+    m.resolve()
+    return row
+
+
+def leaderboard_row_prefab(type_, badges=0):
+    d = Doc()
+    return d.finish({"objects": [leaderboard_row(d, type_, (900, 60), "row", badges)]})
+
+
+def list_view(m, key, pos, size):
+    """A vertical list: the scroll view and its content, whose upper anchor the panel raises by
+    one row height per row."""
+    d = m.d
+    content = d.node("Content", [
+        comp("RectTransform", anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1],
+             sizeDelta=[0, 0]),
+        comp("VerticalLayoutGroup", spacing=4, childForceExpandWidth=False,
+             childForceExpandHeight=False)], key=key + "Content")
+    return d.node("List", [rect(pos, size), comp("Image", color=[0, 0, 0, 0.3]),
+                           comp("ScrollRect", content=d.ref(key + "Content"), horizontal=False)],
+                  [content], key=key + "List")
+
+
+def badge(m, name, key, pos):
+    """A count badge: its text shows the count, its holder is hidden while there is none."""
+    return m.image(name, pos, (40, 40), sprite="Tournament/Badge", active=False, raycast=False,
+                   children=[m.text("Count", "0", size=(40, 40), key=key, font=20)])
+
+
+def tournament_button(m):
+    """The main menu's tournament button, hidden until a tournament reply shows it."""
+    with m.d.ids_from(*TOURNAMENT_BUTTON_IDS):
+        return m.button("TournamentButton", "Tournament", "tournament",
+                        "TournamentManager.OpenTournamentPopup", pos=(500, 40), size=(200, 60),
+                        key="tournamentButtonMain", children=[
+                            badge(m, "Badge", "rewardNotificationTournament", (90, 25))])
+
+
+def tournament_popup_pages(m):
+    """The popup's tournament and information pages (loading, error and login pages are the
+    name-entry login's)."""
+    d = m.d
+    tournament = m.panel("TournamentPanel", key="tournamentPanel", active=False, pos=(0, 0),
+                         size=(900, 600), children=[
+        m.text("Title", "", (0, 250), (800, 50), key="tournamentTitle", font=32),
+        m.image("Thumbnail", (-280, 90), (260, 180), key="tournamentThumbnail",
+                sprite="Tournament/Thumbnail", raycast=False),
+        m.text("Rules", "", (150, 120), (520, 160), key="tournamentRules", font=20),
+        m.text("Reward", "", (150, 10), (520, 50), key="tournamentReward", font=22),
+        d.node("EndsIn", [rect((0, -70), (600, 50))], [
+            m.text("Label", "Ends in", (-150, 0), (200, 50), font=22),
+            m.text("Countdown", "00:00:00:00", (100, 0), (300, 50), key="tournamentTimer",
+                   font=26)]),
+        d.node("NextIn", [rect((0, -120), (600, 50))], [
+            m.text("Label", "Next tournament in", (-150, 0), (260, 50), font=20),
+            m.text("Countdown", "00:00:00:00", (120, 0), (300, 50), key="tournamentNextTimer",
+                   font=22)], key="tournamentNextIn", active=False),
+        m.panel("NextTournament", key="nextTornamentPanel", active=False, pos=(0, -165),
+                size=(600, 40), children=[
+                    m.text("Text", "A new tournament is coming", size=(580, 40), font=20)]),
+        m.button("Play", "Participate", "tournament", "TournamentManager.Participate",
+                 pos=(0, -230), size=(260, 66), key="tournamentPlay", active=False),
+        m.button("Info", "Info", "tournament", "TournamentManager.OpenInfoPanel",
+                 pos=(-360, -230), size=(140, 60)),
+        m.button("Close", "Close", "tournament", "TournamentManager.CloseTournamentPopup",
+                 pos=(380, 250), size=(120, 60)),
+    ])
+    info = m.panel("InfoPanel", key="tournamentInfo", active=False, pos=(0, 0), size=(900, 600),
+                   children=[
+        m.text("Title", "How it works", (0, 250), (800, 50), font=30),
+        m.text("Rules", "", (0, 60), (800, 300), key="tournamentInfoRules", font=20),
+        m.text("Reward", "", (0, -140), (800, 50), key="tournamentInfoReward", font=22),
+        m.button("Back", "Back", "tournament", "TournamentManager.BackFromInfoPanel",
+                 pos=(0, -230), size=(200, 60)),
+    ])
+    return [tournament, info]
+
+
+def tournament_tab(m, i, name, key):
+    return m.button(f"{name}Tab", name, "tournament", "TournamentManager.SwitchList", str(i),
+                    pos=(-300 + 300 * i, 230), size=(260, 60), children=[
+                        m.image("Highlight", (0, -34), (260, 8), key=f"tournamentTab{i}",
+                                active=i == 0, raycast=False)]
+                    + ([badge(m, "Badge", key, (120, 25))] if key else []))
+
+
+def tournament_leaderboard_contents(m):
+    d = m.d
+    own = leaderboard_row(d, "LeaderBoardEntryTournament", (900, 60), "tournamentOwn", badges=3,
+                          claim=True)
+    own["name"] = "UserEntry"
+    own["components"][0] = rect((0, -250), (900, 60))
+    reward = m.panel("RewardPopup", key="tournamentRewardPopup", active=False, pos=(0, 0),
+                     size=(800, 520), children=[
+        m.panel("Main", key="tournamentRewardMain", image=False, children=(
+            [m.text("Title", "Claim your prize", (0, 200), (700, 50), font=28)]
+            + booking_field(m, "MobileField", "Mobile", "tournamentMobile", 90, 0)
+            + booking_field(m, "EmailField", "E-mail", "tournamentEmail", 10, 6)
+            + [m.text("ErrorText", "Enter your mobile number or a valid e-mail", (0, -70),
+                      (700, 40), key="tournamentRewardErrorText", font=20, active=False),
+               m.button("Submit", "Submit", "tournament", "TournamentManager.SubmitPhone",
+                        pos=(0, -170), size=(240, 66))])),
+        m.panel("Loading", key="tournamentRewardLoading", image=False, active=False,
+                children=[m.text("Text", "Sending...", size=(600, 50))]),
+        m.panel("Error", key="tournamentRewardError", image=False, active=False,
+                children=[m.text("Text", "Connection error", size=(600, 50))]),
+        m.button("Close", "Close", "tournament", "TournamentManager.CloseRewardPopup",
+                 pos=(330, 220), size=(120, 56)),
+    ])
+    return [
+        m.text("Heading", "Tournament Rankings", (0, 320), (700, 50), key="tournamentHeading",
+               font=32),
+        tournament_tab(m, 0, "Kills", "rewardNotificationKills"),
+        tournament_tab(m, 1, "Time", "rewardNotificationTime"),
+        tournament_tab(m, 2, "Points", None),
+        list_view(m, "tournament", (0, -10), (940, 400)),
+        own,
+        m.panel("Loading", key="tournamentBoardLoading", active=False, pos=(0, -10),
+                size=(940, 400), children=[m.text("Text", "Loading...", size=(600, 50))]),
+        m.panel("Error", key="tournamentBoardError", active=False, pos=(0, -10),
+                size=(940, 400), children=[
+                    m.text("Text", "Could not load the rankings", size=(600, 50))]),
+        m.button("InfoButton", "Info", "tournament", "TournamentManager.OpenInfoPopup",
+                 pos=(560, 310), size=(140, 60)),
+        m.panel("InfoPopup", key="tournamentInfoPopup", active=False, pos=(0, 0),
+                size=(800, 500), children=[
+                    m.text("Rules", "", (0, 60), (700, 300), key="tournamentBoardRules",
+                           font=20),
+                    m.button("Close", "Close", "tournament", "TournamentManager.CloseInfoPopup",
+                             pos=(0, -190), size=(200, 60))]),
+        reward,
+        m.button("Back", "Back", "tournament", "TournamentManager.CloseTournamentLeaderBoard",
+                 pos=(-560, 310), size=(140, 60)),
+    ]
+
+
+TOURNAMENT_MAIN_IDS = 2  # ids its two screens held in the menu's own run, kept unused
+
+
+def tournament_screens(m):
+    """The tournament popup and its leaderboard on the menu canvas, under the reward popup that
+    a claim shows and the name-entry login pages that the popup opens."""
+    d = m.d
+    with d.ids_from(*TOURNAMENT_IDS):
+        popup = d.node("TournamentPopup", [rect(fill=True), comp("Image", color=[0, 0, 0, 0.6])],
+                       tournament_popup_pages(m), key="tournamentPopup", active=False)
+        leaderboard = d.node("TournamentLeaderBoard", [
+            rect(fill=True), comp("Image", color=[0.05, 0.05, 0.1, 0.95])],
+            tournament_leaderboard_contents(m), key="tournamentLeaderBoard", active=False)
+    return [popup, leaderboard]
+
+
+def tournament_object(m):
+    """The tournament client, wired to its screens on the menu canvas."""
+    d = m.d
+    d.next += TOURNAMENT_MAIN_IDS
+    tournament = d.node("TournamentManager", [comp("TournamentManager")], key="tournament")
+    tournament["components"][0]["fields"] = {
+        "tournamentPopup": d.ref("tournamentPopup"), "tournamentPanel": d.ref("tournamentPanel"),
+        "infoPanel": d.ref("tournamentInfo"),
+        "tournamentLeaderBoard": d.ref("tournamentLeaderBoard"),
+        "infoPopup": d.ref("tournamentInfoPopup"), "rewardPopup": d.ref("tournamentRewardPopup"),
+        "rewardPopupMain": d.ref("tournamentRewardMain"),
+        "errorString": d.ref("tournamentRewardErrorText"),
+        "mobileNumberField": d.ref("tournamentMobile"), "emailField": d.ref("tournamentEmail"),
+        "rewardPopupLoading": d.ref("tournamentRewardLoading"),
+        "rewardPopupError": d.ref("tournamentRewardError"),
+        "contentRect": d.ref("tournamentContent"), "ScrollContent": d.ref("tournamentContent"),
+        "scrollview": d.ref("tournamentList"),
+        "scrollItem": {"prefab": "Prefabs/LeaderBoardEntryTournament"}, "itemHeight": 0.125,
+        "loadingScreen": d.ref("tournamentBoardLoading"),
+        "errorScreen": d.ref("tournamentBoardError"), "userEntry": d.ref("tournamentOwnRow"),
+        "timerTexts": [d.ref("tournamentTimer")], "timerText2": d.ref("tournamentNextTimer"),
+        "allImages": [d.ref("tournamentThumbnail")],
+        "infoTexts": [d.ref("tournamentRules"), d.ref("tournamentInfoRules"),
+                      d.ref("tournamentBoardRules")],
+        "rewardTexts": [d.ref("tournamentReward"), d.ref("tournamentInfoReward")],
+        "titleTexts": [d.ref("tournamentTitle")], "headingText": d.ref("tournamentHeading"),
+        "playButton": d.ref("tournamentPlay"),
+        "tabButtonHighlight": [d.ref(f"tournamentTab{i}") for i in range(3)],
+        "tournamentButtonMain": d.ref("tournamentButtonMain"),
+        "rewardNotificationKills": d.ref("rewardNotificationKills"),
+        "rewardNotificationTime": d.ref("rewardNotificationTime"),
+        "rewardNotificationTournament": d.ref("rewardNotificationTournament"),
+        "nextTornamentPanel": d.ref("nextTornamentPanel")}
+    return tournament
+
+
+WEB_TABS = [("High Score", 0), ("Time Played", 1), ("Accuracy", 2), ("Longest Shot", 3),
+            ("Headshots", 4), ("Total Kills", 5)]
+
+
+def web_leaderboard_contents(m):
+    """The web leaderboard panel inside the menu's leaderboard screen: mode buttons, the six
+    statistic tabs, the list, the player's own row and the loading overlay."""
+    d = m.d
+    with d.ids_from(*WEB_LEADERBOARD_IDS):
+        modes = []
+        for i, (mode, method) in enumerate((("Heroic", "HeroicClicked"),
+                                            ("Legendary", "LegendaryClicked"))):
+            key = mode[:1].lower() + mode[1:]
+            modes.append(m.button(f"{mode}Mode", mode, "webLeaderboard",
+                                  f"GetLeaderboardWebService.{method}",
+                                  pos=(-150 + 300 * i, 250), size=(260, 56), children=[
+                                      m.image("Selected", size=(260, 56),
+                                              key=f"web{mode}Selected", raycast=False,
+                                              active=i == 0),
+                                      m.image("Plain", size=(260, 56), key=f"web{mode}",
+                                              raycast=False, active=i != 0)]))
+        tabs = [m.button(f"Tab{value}", term, "webLeaderboard", "GetLeaderboardWebService.SwitchList",
+                         str(value), pos=(-525 + 210 * value, 180), size=(200, 50), children=[
+                             m.image("Highlight", (0, -30), (200, 8), key=f"webTab{value}",
+                                     active=False, raycast=False)])
+                for term, value in WEB_TABS]
+        own = leaderboard_row(d, "LeaderBoardEntry", (900, 60), "webOwn")
+        own["name"] = "UserEntry"
+        own["components"][0] = rect((0, -270), (900, 60))
+        return modes + tabs + [
+            m.text("TabTitle", "High Score", (0, 130), (500, 40), key="webTitle", font=26),
+            list_view(m, "web", (0, -60), (940, 340)),
+            own,
+            m.panel("Loading", key="webLoading", active=False, pos=(0, -60), size=(940, 340),
+                    children=[m.text("Text", "Loading...", size=(600, 50))]),
+        ]
+
+
+def wire_web_leaderboard(d, service):
+    service["components"][0]["fields"] = {
+        "contentRect": d.ref("webContent"), "ScrollContent": d.ref("webContent"),
+        "scrollview": d.ref("webList"), "scrollItem": {"prefab": "Prefabs/LeaderBoardEntry"},
+        "userEntry": d.ref("webOwnRow"), "HeroicSelected": d.ref("webHeroicSelected"),
+        "Heroic": d.ref("webHeroic"), "LegendarySelected": d.ref("webLegendarySelected"),
+        "Legendary": d.ref("webLegendary"), "loadingScreen": d.ref("webLoading"),
+        "tabButtonHighlight": [d.ref(f"webTab{v}") for _, v in WEB_TABS],
+        "title": d.ref("webTitle")}
+
+
 # --- The menu's music and its toggle, and the hold-to-scroll arrows of the chapter lists. Their
 # objects take ids from a range of their own.
 
@@ -1101,7 +1372,8 @@ def menu_scene():
         m.panel("LeaderboardPanel", key="leaderBoardMenu", active=False,
                 children=[m.text("Title", "LEADERBOARD", (0, 320), (400, 50), font=32),
                           m.button("Back", "Back", "gui", "GUIManager.LeaderBoardBack",
-                                   pos=(-560, 310), size=(140, 60))]),
+                                   pos=(-560, 310), size=(140, 60))]
+                + web_leaderboard_contents(m)),
         dialog(m, "LeaderboardLogin", "leaderBoardLogin", "Enter your name", [
             d.node("NameField", [rect((0, 40), (400, 60)), comp("Image"), comp("InputField")],
                    [m.text("Text", "", size=(400, 60), key="leaderboardNameLabel")],
@@ -1125,6 +1397,7 @@ def menu_scene():
                      pos=(130, 0)),
             m.button("Close", "Close", "gui", "GUIManager.HideGPGSDialogue", pos=(0, -140))]),
         daily_bonus(m),
+    ] + tournament_screens(m) + [
         reward_popup(m),
         rate_panel(m),
         m.panel("LanguageBlocker", key="languageBlocker", active=False),
@@ -1203,17 +1476,14 @@ def menu_scene():
         "contentRect": [d.ref(f"content{i}") for i in range(3)],
         "scrollTransform": [d.ref(f"list{i}") for i in range(3)], "itemWidth": 0.1}
 
-    tournament = d.node("TournamentManager", [comp("TournamentManager")], [
-        d.node("TournamentPopup", key="tournamentPopup", active=False),
-        d.node("TournamentLeaderBoard", key="tournamentLeaderBoard", active=False)])
-    tournament["components"][0]["fields"] = {
-        "tournamentPopup": d.ref("tournamentPopup"),
-        "tournamentLeaderBoard": d.ref("tournamentLeaderBoard")}
+    tournament = tournament_object(m)
     wire_name_entry_login(d, gui, tournament)
     tickets = booking_object(m)
     rate = d.node("RateScript", [comp("RateScript")], key="rateScript")
     rate["components"][0]["fields"] = {"ratePopUp": d.ref("ratePopup")}
-    leaderboard_service = d.node("GetLeaderboardWebService", [comp("GetLeaderboardWebService")])
+    leaderboard_service = d.node("GetLeaderboardWebService", [comp("GetLeaderboardWebService")],
+                                 key="webLeaderboard")
+    wire_web_leaderboard(d, leaderboard_service)
 
     objects = [
         d.node("EventSystem", [comp("EventSystem"), comp("StandaloneInputModule")]),
@@ -1263,6 +1533,9 @@ def main():
     write("Scenes/Menu 1.json", menu_scene())
     write("Animators/MenuHighlight.json", HIGHLIGHT)
     write("Animators/CrossPromotion.json", CROSS_PROMOTION)
+    write("Prefabs/LeaderBoardEntry.json", leaderboard_row_prefab("LeaderBoardEntry"))
+    write("Prefabs/LeaderBoardEntryTournament.json",
+          leaderboard_row_prefab("LeaderBoardEntryTournament", badges=3))
     write("Prefabs/ShopGunCell.json", shop_gun_cell())
     write("Prefabs/ShopItemCell.json", shop_item_cell())
     write("Animators/ShopHighlight.json", SHOP_HIGHLIGHT)

@@ -2,11 +2,11 @@
 // clean in a mission scene, the bomber carries its charge, and the controllers carry the values
 // and hooks the brain relies on.
 
-#include "enemies/GrenadeThrow.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/base/Log.h"
 #include "engine/physics/CharacterController.h"
 #include "player/GrenadeScript.h"
+#include "player/GrenadeThrow.h"
 #include "tests/enemies/EnemyFixture.h"
 
 namespace {
@@ -48,6 +48,11 @@ TEST_F(EnemyTemplatesTest, EveryTemplateStartsCleanAsTheSpawnerUsesIt) {
         ASSERT_TRUE(rifle && rifle->shootPointObject);
         EXPECT_TRUE(rifle->shootPointObject->IsChildOf(*soldier->transform()));
         EXPECT_EQ(static_cast<bool>(brain->grenadeThrowScript), !c.bomber);
+        if (auto thrower = brain->grenadeThrowScript) {
+            EXPECT_TRUE(thrower->GrenadeObject) << "its grenade template loads";
+            ASSERT_TRUE(thrower->shootPointObject);
+            EXPECT_TRUE(thrower->shootPointObject->transform()->IsChildOf(*soldier->transform()));
+        }
         auto charge = soldier->GetComponent<GrenadeScript>();
         EXPECT_EQ(static_cast<bool>(charge), c.bomber);
         if (charge) {

@@ -9,6 +9,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefabs.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+#include "engine/io/Resources.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
 #include "tests/engine/core/EngineFixture.h"
@@ -19,10 +22,15 @@ class TracerPoolTest : public EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
+        Resources::SetRoot(GAME_RESOURCES_DIR);
         manager = GameObject::Create("BulletTrailManager")->AddComponent<BulletTrailManager>();
         manager->bulletTrailPrefab = Prefabs::Load("BulletTrail");
         ASSERT_TRUE(manager->bulletTrailPrefab) << "the shipped tracer loads";
         Engine::Step();
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        Resources::SetRoot({});
     }
     // A shooter's use of a tracer: it shows the trail and sets the body moving.
     static void Fly(const Ref<GameObject>& tracer) {
@@ -86,6 +94,18 @@ TEST_F(TracerPoolTest, WithoutATemplateThePoolIsEmptyAndHandsOutNothing) {
     EXPECT_TRUE(bare->bulletTrailsPool.empty());
     EXPECT_FALSE(bare->GetBulletFromPool());
     EXPECT_TRUE(log.Contains("no tracer template"));
+}
+
+TEST_F(TracerPoolTest, ThePoolGoesWithItsScene) {
+    const size_t before = engine::detail::World::Get().DeadCount();  // left by earlier tests
+    ASSERT_TRUE(manager->GetBulletFromPool());
+    manager = nullptr;
+    TempResources files{GAME_RESOURCES_DIR, {"Scenes"}};
+    files.Write("Scenes/Empty", R"({"objects": []})");
+    SceneManager::LoadScene("Empty");
+    Engine::Step();
+    EXPECT_FALSE(BulletTrailManager::Instance());
+    EXPECT_LE(engine::detail::World::Get().DeadCount(), before) << "the manager and its tracers";
 }
 
 // --- Hooks

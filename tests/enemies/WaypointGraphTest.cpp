@@ -7,6 +7,8 @@
 #include "enemies/AutoWayPoint.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "tests/engine/core/EngineFixture.h"
 
@@ -124,6 +126,26 @@ TEST_F(WaypointGraphTest, ANodeWakingLaterJoinsBeforeAWalkerReads) {
     for (int i = 0; i < 3; ++i) AutoWayPoint::RebuildWaypointList();
     for (size_t i = 0; i < once.size(); ++i)
         EXPECT_EQ(Numbers(AutoWayPoint::waypointsObj[i]), once[i]) << "node " << i;
+}
+
+TEST_F(WaypointGraphTest, TheNodesOfAnUnloadedSceneAreFreed) {
+    TempResources files;
+    files.Write("Scenes/Empty", R"({"objects": []})");
+    ASSERT_TRUE(Engine::Boot("Empty"));
+    auto&        world  = engine::detail::World::Get();
+    const size_t before = world.DeadCount();  // what earlier tests left held by statics
+    for (int load = 0; load < 2; ++load) {
+        for (int n = 1; n <= 4; ++n) Node(1, n, {2.0f * static_cast<float>(n), 0.5f, 0});
+        Engine::Step();
+        ASSERT_EQ(AutoWayPoint::waypointsObj.size(), 4u);
+        ASSERT_EQ(AutoWayPoint::waypointsObj.front()->connected.size(), 4u);
+
+        SceneManager::LoadScene("Empty");
+        Engine::Step();
+        EXPECT_TRUE(AutoWayPoint::waypointsObj.empty()) << "after load " << load;
+        EXPECT_LE(world.DeadCount(), before)
+            << "nodes linked to each other are freed, load " << load;
+    }
 }
 
 }  // namespace

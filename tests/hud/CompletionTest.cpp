@@ -3,6 +3,8 @@
 
 #include <set>
 
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Renderer.h"
 #include "hud/GPSIndicator.h"
 #include "hud/GUI_Controller.h"
 #include "hud/PowerUpNotifier.h"
@@ -22,18 +24,20 @@ class CompletionTest : public MissionScreenTest {
         if (withHostages) {
             hostages = GameObject::Create("Hostages")->AddComponent<HostageManager>();
             hostages->totalHostages = 2;
-            hostages->hostagesSaved = hostagesSaved ? 2 : 1;
+            hostages->savedHostages = hostagesSaved ? 2 : 1;
         }
         if (withBombs) {
             bombs                = GameObject::Create("Bombs")->AddComponent<BombManager>();
             bombs->totalBombs    = 3;
-            bombs->bombsDiffused = bombsDefused ? 3 : 2;
+            bombs->diffusedBombs = bombsDefused ? 3 : 2;
         }
         auto targets = GameObject::Create("Targets")->AddComponent<DestructibleManager>();
         targets->totalDestructibles = targets->destructedDestructibles = 4;
         auto checkpointObj = GameObject::Create("Extraction");
         checkpointObj->tag = "Checkpoint";
-        checkpoint         = checkpointObj->AddComponent<Checkpoint>();
+        checkpointObj->AddComponent<MeshRenderer>()->SetEnabled(false);
+        checkpointObj->AddComponent<SphereCollider>()->SetEnabled(false);
+        checkpoint = checkpointObj->AddComponent<Checkpoint>();
         for (int i = 0; i < 7; ++i) {
             auto obj = GameObject::Create("WaveObject" + std::to_string(i));
             obj->SetActive(false);
@@ -62,7 +66,7 @@ class CompletionTest : public MissionScreenTest {
 using Check = bool (*)(const CompletionTest&);
 
 bool ExtractionShownAndArrowOn(const CompletionTest&) {
-    return GameObject::FindWithTag("Checkpoint")->GetComponent<Checkpoint>()->isEnabled &&
+    return GameObject::FindWithTag("Checkpoint")->GetComponent<SphereCollider>()->enabled() &&
            GPSIndicator::instance->isActive;
 }
 bool WalkingAllowedAndArrowToExtraction(const CompletionTest&) {
@@ -196,7 +200,7 @@ TEST_F(CompletionTest, TheLastHostageAlertOnlyWhenKillsComeFirst) {
         GUIManagerInGame::KilledAnimals = 4;
         RunFor(1.2f);
         EXPECT_EQ(AlertText(), killsFirst ? "Release The last hostage!" : "");
-        hostages->hostagesSaved = 2;
+        hostages->savedHostages = 2;
         RunFor(4);
         EXPECT_EQ(screens->stateGame, Screen::SUCCESS);
     }

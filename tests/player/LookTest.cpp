@@ -93,10 +93,12 @@ TEST_F(LookTest, AFingerHandsTheLookOver) {
 }
 
 TEST_F(LookTest, FiringAndASniperScopeSlowTheLook) {
-    auto weapon                                                   = GiveWeapon();
-    playerObj->GetComponentInChildren<Ironsights>(true)->zoomMode = Ironsights::zoomType::toggle;
-    Camera::main()->fieldOfView                                   = 30;
-    using G                                                       = GameState::AllGuns;
+    auto weapon      = GiveWeapon();
+    auto sights      = playerObj->GetComponentInChildren<Ironsights>(true);
+    sights->zoomMode = Ironsights::zoomType::toggle;
+    sights->SetEnabled(false);  // the field of view is set by hand here, not by the sights
+    Camera::main()->fieldOfView = 30;
+    using G                     = GameState::AllGuns;
     struct Case {
         const char* name;
         G           gun;

@@ -70,12 +70,14 @@ class PlayerTest : public EngineTest {
         const float until = Time::time() + seconds;
         while (Time::time() < until) Engine::Step();
     }
-    // A gun in the holder's first slot, in hand, in place of the rig's weapons.
+    // A loaded gun in the holder's first slot, in hand, in place of the rig's weapons (an empty
+    // one would start reloading).
     Ref<WeaponBehavior> GiveWeapon() {
         auto holder = playerObj->GetComponentInChildren<PlayerWeapons>(true);
         auto gun    = GameObject::Create("Gun");
         gun->transform()->SetParent(holder->transform(), false);
-        auto weapon = gun->AddComponent<WeaponBehavior>();
+        auto weapon         = gun->AddComponent<WeaponBehavior>();
+        weapon->bulletsLeft = weapon->bulletsPerClip;
         for (const auto& slot : holder->weaponOrder)  // the rig's own weapons step aside
             if (slot) slot->SetActive(false);
         holder->weaponOrder                    = {gun};

@@ -42,7 +42,8 @@ TEST_F(WeaponHandsTest, AThrowSpendsAGrenadeAndTheNextPressFindsNone) {
     auto grenade = FindObjectOfType<GrenadeScript>();
     ASSERT_TRUE(grenade);
     EXPECT_EQ(grenade->player, holder->grenOrigin);
-    EXPECT_TRUE(grenade->grenade);
+    EXPECT_TRUE(grenade->grenade || grenade->forceDirection != Vector3(0, 0, 0))
+        << "thrown, or to be thrown at the next physics step";
     EXPECT_EQ(PlayerPrefs::GetInt("Grenades"), 0);
     EXPECT_EQ(holder->GrenadeLabel->text, "0");
     RunGameTime(0.5f);

@@ -187,7 +187,7 @@ TEST_F(NameEntryLoginTest, TheTypedNameIsStoredAndTheTournamentIdentityIsMadeOnc
         EXPECT_EQ(Shown(gui->leaderBoardMenu), c.leaderboardOpened) << c.name;
         EXPECT_EQ(Shown(tournament->loadingPanel), c.loading) << c.name;
         EXPECT_FALSE(Shown(tournament->errorPanel)) << c.name;
-        EXPECT_EQ(log.Count("TournamentManager: Participate"), c.joined) << c.name;
+        EXPECT_EQ(log.Count("TournamentManager: registering for tournament"), c.joined) << c.name;
         EXPECT_FALSE(services->openLeaderBoard) << c.name << ": reset after each login";
         EXPECT_EQ(services->openTournament, c.openTournament) << c.name << ": kept";
     }

@@ -1,17 +1,16 @@
 #pragma once
-// An enemy's grenade thrower: the soldier brains ask it for a throw at their target. The grenade
-// it throws comes with the grenades and explosions.
+// An enemy's grenade thrower: the soldier brains call ThrowGrenade with their target, and a
+// grenade leaves the hand with a throw strength that grows with the distance.
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
 
 class GrenadeThrow : public Behaviour {
     COMPONENT(GrenadeThrow, Behaviour)
   public:
     Ref<GameObject> GrenadeObject;     // grenade template
-    Ref<Transform>  shootPointObject;  // the hand
+    Ref<GameObject> shootPointObject;  // the hand
 
-    // radius: m of the blast; damageMultiplier: scale of its health-proportional damage.
+    // Nothing is thrown at a target 5 m away or closer; the log line is written in every case.
     void ThrowGrenade(const Ref<Transform>& target, float radius, float damageMultiplier);
 };
