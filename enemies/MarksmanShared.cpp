@@ -82,13 +82,13 @@ int AimToWrite(int current, int wanted) {
     return current == wanted || current == wanted - 1 ? -1 : wanted - 1;
 }
 
+// The heading is taken as a signed angle before it is clamped, so a player on the left side of a
+// narrow view turns the brain to its left limit, not round to its right one.
 float ClampedYaw(Vector3 from, Vector3 to, float viewAngle) {
     const Vector3 dir  = Flat(to - from);
-    float         yaw  = std::atan2(dir.x, dir.z) * Mathf::Rad2Deg;
-    const float   half = viewAngle / 2;
-    if (yaw < 0) yaw += 360;
-    if (yaw > 360 - half) yaw -= 360;
-    return std::clamp(yaw, -std::abs(half), std::abs(half));
+    const float   yaw  = std::atan2(dir.x, dir.z) * Mathf::Rad2Deg;  // -180 .. 180
+    const float   half = std::abs(viewAngle / 2);
+    return std::clamp(yaw, -half, half);
 }
 
 Quaternion TurnToward(Quaternion current, float yaw, float rotationSpeed, float dt) {

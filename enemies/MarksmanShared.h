@@ -37,8 +37,8 @@ int WantedAim(float distance, float pitch);
 // The animator's aim value to write for `wanted`, or -1 to leave it: a brain already at the
 // wanted value, or turning toward it, keeps it.
 int AimToWrite(int current, int wanted);
-// The world yaw the brain turns to: the heading of the player seen from `from`, kept within
-// -viewAngle/2 .. +viewAngle/2.
+// The world yaw the brain turns to: the heading of the player seen from `from` (-180 .. 180),
+// kept within -viewAngle/2 .. +viewAngle/2.
 float ClampedYaw(Vector3 from, Vector3 to, float viewAngle);
 // The brain's rotation after one frame's turn toward `yaw` at `rotationSpeed`.
 Quaternion TurnToward(Quaternion current, float yaw, float rotationSpeed, float dt);
