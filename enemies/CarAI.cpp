@@ -12,12 +12,13 @@
 
 namespace {
 
-constexpr float kBlockedAhead  = 2;  // m: a front ray meeting something this near reverses
-constexpr float kClearAhead    = 5;  // m the front rays must be clear to drive forward again
-constexpr float kBlockedBehind = 1;  // m: a rear ray meeting something this near ends reversing
-constexpr float kReached       = 2;  // m from a waypoint
-constexpr float kSlow          = 2;  // squared speed under which a brake lets go
-constexpr float kReverseShare  = 5;  // reversing torque is a fifth of the forward one
+constexpr float kBlockedAhead  = 2;      // m: a front ray meeting something this near reverses
+constexpr float kClearAhead    = 5;      // m the front rays must be clear to drive forward again
+constexpr float kBlockedBehind = 1;      // m: a rear ray meeting something this near ends reversing
+constexpr float kReached       = 2;      // m from a waypoint
+constexpr float kSlow          = 2;      // squared speed under which a brake lets go
+constexpr float kReverseShare  = 5;      // reversing torque is a fifth of the forward one
+constexpr float kOnTheSpot     = 1e-3f;  // m: a target this near steers straight
 
 }  // namespace
 
@@ -155,7 +156,7 @@ void CarAI::GetSteer(bool forward) {
     const Vector3 relative =
         transform()->InverseTransformPoint(Vector3(goal.x, transform()->position().y, goal.z));
     const float length = Vec3::Magnitude(relative);
-    float       angle  = length > 0 ? maxSteer * relative.x / length : 0;
+    float       angle  = length > kOnTheSpot ? maxSteer * relative.x / length : 0;
     if (!forward) angle = -angle;
     for (size_t i = 0; i < 2; ++i)
         if (auto wheel = Wheel(i)) wheel->steerAngle = angle;

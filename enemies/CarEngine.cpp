@@ -13,7 +13,8 @@
 #include "engine/render/Renderer.h"
 
 namespace {
-constexpr float kNodeReached = 1;  // m
+constexpr float kNodeReached = 1;      // m
+constexpr float kOnTheSpot   = 1e-3f;  // m: a node this near steers straight
 }  // namespace
 
 CarEngine::CarEngine()                 = default;
@@ -92,7 +93,7 @@ void CarEngine::ApplySteer() {
     if (!node) return;
     const Vector3 relative = transform()->InverseTransformPoint(node->position());
     const float   length   = Vec3::Magnitude(relative);
-    targetSteerAngle       = length > 0 ? maxSteerAngle * relative.x / length : 0;
+    targetSteerAngle       = length > kOnTheSpot ? maxSteerAngle * relative.x / length : 0;
 }
 
 void CarEngine::Drive() {
