@@ -217,7 +217,7 @@ def marksman_rig(doc, sniper, position=None):
     ], position=[0, 0, -0.45], layer=CHARACTERS)
     turning_obj = node(turning, "Gunner", [
         comp("Rigidbody", mass=50, isKinematic=True, useGravity=False),
-        comp("BoxCollider", isTrigger=True, center=[0, 0.9, -0.2], size=[0.8, 1.8, 1.0]),
+        comp("BoxCollider", isTrigger=True, center=[0, 0.95, -0.2], size=[0.8, 1.8, 1.0]),
         comp("Animator", runtimeAnimatorController="EnemySniper" if sniper else "EnemyGunner"),
         comp("AudioSource", playOnAwake=False),
         comp(brain_type, **brain),

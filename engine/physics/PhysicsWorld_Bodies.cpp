@@ -327,8 +327,11 @@ void PhysicsWorld::Step(float dt) {
         for (Transform* t = bp->go->GetTransform().Parent(); t; t = t->Parent()) ++depth;
         order_.push_back({depth, bp.get()});
     }
-    std::stable_sort(order_.begin(), order_.end(),
-                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    // By depth, then in the bodies' order: a stable order without the temporary buffer of a
+    // stable sort, so a step allocates nothing.
+    std::sort(order_.begin(), order_.end(), [](const auto& x, const auto& y) {
+        return x.first != y.first ? x.first < y.first : x.second->slot < y.second->slot;
+    });
     for (auto& [depth, bp] : order_) {
         Body& b = *bp;
         if (b.kinematic) {
