@@ -290,6 +290,7 @@ class PhysicsWorld {
     void         SyncBody(Body& b);
     void         RebuildBody(Body& b);
     void         ApplyBodySettings(Body& b);
+    void         ApplyMassProps(Body& b);  // from the present members
     void         AddBodyToWorld(Body& b);
     void         RemoveBodyFromWorld(Body& b);
     void         WriteBack(Body& b);

@@ -167,12 +167,29 @@ void PhysicsWorld::RebuildBody(Body& b) {
     b.body->setCcdMotionThreshold(0.5f * b.ccdRadius);
     b.body->setCcdSweptSphereRadius(b.ccdRadius);
     ApplyBodySettings(b);
+    // Members joined or left since the mass was set: the inertia is theirs now.
+    if (!fresh && !b.kinematic) ApplyMassProps(b);
     if (fresh && !b.kinematic) {
         b.body->setLinearVelocity(ToBt(rb.velocity_));
         b.body->setAngularVelocity(ToBt(rb.angularVelocity_));
     }
     AddBodyToWorld(b);
     if (!b.kinematic) b.body->activate(true);
+}
+
+// The mass and the inertia of the body's present members about its centre of mass.
+void PhysicsWorld::ApplyMassProps(Body& b) {
+    btVector3 inertia(0, 0, 0);
+    if (!b.kinematic) {
+        if (b.members.size() == 1 && b.members[0]->shape)
+            b.members[0]->shape->calculateLocalInertia(b.mass, inertia);
+        else if (!b.members.empty())
+            b.compound->calculateLocalInertia(b.mass, inertia);
+        else
+            inertia = btVector3(1, 1, 1) * (0.1f * b.mass);
+    }
+    b.body->setMassProps(b.kinematic ? 0 : b.mass, inertia);
+    b.body->updateInertiaTensor();
 }
 
 void PhysicsWorld::ApplyBodySettings(Body& b) {
@@ -191,17 +208,7 @@ void PhysicsWorld::ApplyBodySettings(Body& b) {
         b.kinematic    = rb.isKinematic;
         const bool was = b.inWorld;
         if (was && kinChanged) RemoveBodyFromWorld(b);
-        btVector3 inertia(0, 0, 0);
-        if (!b.kinematic) {
-            if (b.members.size() == 1 && b.members[0]->shape)
-                b.members[0]->shape->calculateLocalInertia(mass, inertia);
-            else if (!b.members.empty())
-                b.compound->calculateLocalInertia(mass, inertia);
-            else
-                inertia = btVector3(1, 1, 1) * (0.1f * mass);
-        }
-        b.body->setMassProps(b.kinematic ? 0 : mass, inertia);
-        b.body->updateInertiaTensor();
+        ApplyMassProps(b);
         int flags = b.body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
         if (b.kinematic) {
             flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -320,8 +327,11 @@ void PhysicsWorld::Step(float dt) {
         for (Transform* t = bp->go->GetTransform().Parent(); t; t = t->Parent()) ++depth;
         order_.push_back({depth, bp.get()});
     }
-    std::stable_sort(order_.begin(), order_.end(),
-                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    // By depth, then in the bodies' order: a stable order without the temporary buffer of a
+    // stable sort, so a step allocates nothing.
+    std::sort(order_.begin(), order_.end(), [](const auto& x, const auto& y) {
+        return x.first != y.first ? x.first < y.first : x.second->slot < y.second->slot;
+    });
     for (auto& [depth, bp] : order_) {
         Body& b = *bp;
         if (b.kinematic) {

@@ -135,16 +135,22 @@ void PhysicsWorld::EndPairsOf(Proxy& p) {
     }
 }
 
+// The index keeps its entries across steps (a pair that stays touching costs no allocation): only
+// the keys of dropped pairs go, and the places of the rest are rewritten after a drop.
 void PhysicsWorld::CompactPairs(bool dropUntouched) {
+    bool dropped = false;
     std::erase_if(pairs_, [&](const ContactPair& pr) {
-        if (pr.dead) return true;
-        if (!dropUntouched || pr.touched) return false;
-        --pr.pa->pairCount;
-        --pr.pb->pairCount;
+        if (!pr.dead) {
+            if (!dropUntouched || pr.touched) return false;
+            --pr.pa->pairCount;
+            --pr.pb->pairCount;
+        }
+        pairIndex_.erase(pr.key);
+        dropped = true;
         return true;
     });
-    pairIndex_.clear();
-    for (size_t i = 0; i < pairs_.size(); ++i) pairIndex_.emplace(pairs_[i].key, i);
+    if (!dropped) return;
+    for (size_t i = 0; i < pairs_.size(); ++i) pairIndex_[pairs_[i].key] = i;
 }
 
 void PhysicsWorld::FlushExits() {

@@ -199,7 +199,13 @@ TEST_F(GrenadeTest, EachReceiverByItsRule) {
     auto bossSpine    = Spine("EnemyBossPrefab", "Bip01_Spine2", o + Vector3(0, 0, 5));
     auto boss         = GameObject::Create("Boss");
     boss->transform()->SetParent(bossSpine->transform()->root());
-    boss->AddComponent<BossAI>();
+    {  // the boss stays on only in its own mission
+        auto&      game     = GameState::GetInstance();
+        const auto mission  = game.currentMission;
+        game.currentMission = GameState::AllMissions::k_CompoundNight_Boss;
+        boss->AddComponent<BossAI>();
+        game.currentMission = mission;
+    }
     auto bossHealth       = boss->AddComponent<CharacterDamage>();
     bossHealth->hitPoints = 5000;
 

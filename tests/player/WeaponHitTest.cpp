@@ -218,7 +218,12 @@ TEST_F(WeaponHitTest, EachLayerHandsTheHitToItsReceiverAndCountsAtMostOnce) {
                      [](const Ref<GameObject>& o) {
                          auto child = GameObject::Create("Boss");
                          child->transform()->SetParent(o->transform(), false);
+                         // The boss stays on only in its own mission.
+                         auto&      game     = GameState::GetInstance();
+                         const auto before   = game.currentMission;
+                         game.currentMission = GameState::AllMissions::k_CompoundNight_Boss;
                          child->AddComponent<BossAI>();
+                         game.currentMission = before;
                          child->AddComponent<CharacterDamage>();
                      }),
          [](const Ref<GameObject>& box) {

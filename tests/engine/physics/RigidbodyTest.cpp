@@ -194,6 +194,42 @@ TEST_F(RigidbodyTest, CollidersOfChildrenFormOneBody) {
     EXPECT_NEAR(rb->worldCenterOfMass().x, root->transform()->position().x, 1e-3f);
 }
 
+// A body takes the inertia of the colliders it has when it steps, also of those that joined it
+// after it was made (a prefab's children wake after its root).
+TEST_F(RigidbodyTest, TheInertiaIsThatOfTheCollidersWhicheverCameFirst) {
+    Physics::SetGravity(Vector3(0));
+    struct Case {
+        const char* name;
+        bool        bodyFirst, onChild;
+    };
+    const Case cases[] = {
+        {"the collider first", false, false},
+        {"the body first, then its own collider", true, false},
+        {"the body first, then a child's collider", true, true},
+    };
+    for (const Case& c : cases) {
+        Ref<GameObject> crate = GameObject::Create("crate");
+        Ref<Rigidbody>  rb;
+        if (c.bodyFirst) {
+            rb = Body(crate);
+            Engine::Step();
+        }
+        Ref<GameObject> holder = crate;
+        if (c.onChild) {
+            holder = GameObject::Create("part");
+            holder->transform()->SetParent(crate->transform(), false);
+        }
+        holder->AddComponent<BoxCollider>()->size = {1, 1, 1};
+        if (!rb) rb = Body(crate);
+        rb->angularDrag = 0;
+        rb->AddTorque({0, 0.5f, 0}, ForceMode::Impulse);
+        Engine::Step();
+        // A unit cube of 1 kg: I = 1/6 kg m2 about each axis.
+        EXPECT_NEAR(rb->angularVelocity().y, 3, 0.01f) << c.name;
+        DestroyImmediate(crate);
+    }
+}
+
 TEST_F(RigidbodyTest, BadMassIsReplacedAndLogged) {
     LogCapture     log;
     Ref<Rigidbody> rb = Body(Ball("ball", {0, 0, 0}, 0.5f), 0);
