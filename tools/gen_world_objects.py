@@ -139,17 +139,17 @@ def box_mesh(sx, sy, sz, cy=0.0):
 
 
 def barrel(name, with_label):
-    """The explosive barrel: its flame (hidden), its own burst sound and its explosion template."""
+    """The explosive barrel: its flame (hidden), its own burst sound and its explosion template.
+    Its origin is its centre, as for every charge: the blasts measure from there."""
     d = Doc()
     flame = d.id()
-    children = [particles(d, "Flame", oid=flame, emitting=True)]
+    children = [particles(d, "Flame", oid=flame, emitting=True, position=(0, 0.55, 0))]
     children[0]["active"] = False
-    children[0]["transform"] = {"position": [0, 1.05, 0]}
     if with_label:
-        children.append(label(d, "BlastBarrelText", "Blast the barrel!", position=(0, 2, 0)))
+        children.append(label(d, "BlastBarrelText", "Blast the barrel!", position=(0, 1.5, 0)))
     write(name, [d.node(name, [
         comp("MeshRenderer", materials=["Barrel"]),
-        comp("BoxCollider", size=[0.6, 1, 0.6], center=[0, 0.5, 0]),
+        comp("BoxCollider", size=[0.6, 1, 0.6]),
         comp("AudioSource", clip="Sounds/BarrelBurst", playOnAwake=False, spatialBlend=1),
         comp("BreakableObject", explosion=prefab("BarrelExplosion"), flame=ref(flame),
              explosionSound="Sounds/Explosion"),
@@ -169,10 +169,11 @@ def effect_children(d):
 
 
 def explosive_prop():
-    """A crate of explosives: its mesh collider is its own shape for the blast's line test."""
+    """A crate of explosives: its mesh collider is its own shape for the blast's line test,
+    centred on its origin (a line ending on a face would meet the face edge-on)."""
     d = Doc()
     effects = d.id()
-    vertices, triangles = box_mesh(1, 1, 1, cy=0.5)
+    vertices, triangles = box_mesh(1, 1, 1)
     write("ExplosiveProp", [d.node("ExplosiveProp", [
         comp("MeshRenderer", materials=["ExplosiveCrate"]),
         comp("MeshCollider", vertices=vertices, triangles=triangles),
@@ -184,12 +185,12 @@ def explosive_prop():
 
 def proximity_mine():
     """The mine and its trigger child, each with a MineExplosion; the trigger's sphere is the
-    mine's radius."""
+    mine's radius. Seated on the ground, half of its case sinks in."""
     d = Doc()
     effects = d.id()
     write("ProximityMine", [d.node("ProximityMine", [
         comp("MeshRenderer", materials=["ProximityMine"]),
-        comp("BoxCollider", size=[0.4, 0.12, 0.4], center=[0, 0.06, 0]),
+        comp("BoxCollider", size=[0.4, 0.12, 0.4]),
         comp("AudioSource", playOnAwake=False, spatialBlend=1),
         comp("MineExplosion", explosionEffect=ref(effects), explosionFX="Sounds/Explosion",
              beepFx="Sounds/MineBeep", blastMask=BLAST_MASK, initPosMask=GROUND_MASK),
