@@ -200,6 +200,22 @@ TEST_F(PickupsTest, MissionSevensAmmoBoxHandsOutTheWeaponsOnce) {
     EXPECT_EQ(Banner("PowerUp"), Localized("Ammo Full!")) << "only the first time";
 }
 
+// The gun in hand is looked up among the holder's slots only: a slot outside them is logged and
+// refills nothing.
+TEST_F(PickupsTest, APickupWithoutAGunInHandRefillsNothing) {
+    auto weapon                            = InHand(10, 50);
+    GameState::GetInstance().currentWeapon = Guns::Sniper;  // the test's holder has one slot
+    auto box = Spawn("AmmoBox", home + Vector3(0, -1, 20))->GetComponent<AmmoPickup>();
+    Engine::Step();
+    LogCapture log;
+    MovePlayer(box->transform()->position() + Vector3(0, 1, 0));
+    Frames(3);
+    box->PickUpItem();
+    EXPECT_TRUE(log.Contains("no weapon in slot 7"));
+    EXPECT_EQ(weapon->bulletsLeft, 10);
+    EXPECT_EQ(weapon->ammo, 50);
+}
+
 // The grenades go back to 3 only from 2 or fewer.
 TEST_F(PickupsTest, TheGrenadeRefillOnlyAtTwoOrLess) {
     struct Case {
