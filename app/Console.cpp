@@ -22,6 +22,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/VirtualJoystick.h"
 #include "engine/io/Application.h"
+#include "engine/math/Math.h"
 #include "engine/net/Net.h"
 #include "engine/platform/GameServices.h"
 #include "engine/platform/InAppReview.h"
@@ -134,6 +135,8 @@ bool Console::Execute(const std::string& raw) {
             Fire(a);
         else if (cmd == "turn")
             Turn(a);
+        else if (cmd == "aim")
+            Aim(a);
         else if (cmd == "reload")
             Reload(a);
         else if (cmd == "grenade")
@@ -144,6 +147,8 @@ bool Console::Execute(const std::string& raw) {
             Screen(a);
         else if (cmd == "tap")
             Tap(a);
+        else if (cmd == "check")
+            Check(a);
         else if (cmd == "log") {
             if (a.size() == 2 && (a[1] == "on" || a[1] == "off"))
                 Log::SetEnabled(a[1] == "on");
@@ -212,6 +217,7 @@ void Console::Help() {
             "  fire [seconds]                holds return and left ctrl (Fire1), one frame by\n"
             "                                default, then lets go\n"
             "  turn <object name or path>    looks toward the object, dragging as look does\n"
+            "  aim <tag>                     turns toward the nearest active object with the tag\n"
             "  reload [seconds]              holds the reload button (key R without one)\n"
             "  grenade                       presses the grenade button (key G without one)\n"
             "screen:\n"
@@ -221,7 +227,14 @@ void Console::Help() {
             "  tap <button name or path>     down and up at the button's centre (2 frames);\n"
             "                                a gui button by its caption, or by its style\n"
             "                                when it has none (1 frame)\n"
-            "  tap <x> <y>                   down and up at a point in pixels (2 frames)\n";
+            "  tap <x> <y>                   down and up at a point in pixels (2 frames)\n"
+            "checks (each prints what it found; a failed one makes the exit status 1):\n"
+            "  check scene is <name>\n"
+            "  check prefs <key> <op> <value>\n"
+            "  check field <object> <component> <field> <op> <value>\n"
+            "  check count <tag> <op> <n>    active objects with the tag\n"
+            "  check screen has|lacks <text> what screen prints\n"
+            "  ops: is, not, >=, <=, >, < (numbers compare as numbers)\n";
 }
 
 void Console::Objects(const Args& a) {
@@ -743,26 +756,32 @@ Ref<GameObject> FindUITarget(const std::string& nameOrPath) {
 
 }  // namespace
 
-void Console::Screen(const Args& a) {
-    if (a.size() != 1) return Error("screen takes nothing");
+std::string Console::ScreenText() {
+    std::ostringstream out;
     Canvas::ForceUpdateCanvases();
     const auto canvases = Canvas::ActiveRootCanvases();
-    out_ << "scene: " << SceneManager::GetActiveScene().name() << "\n";
+    out << "scene: " << SceneManager::GetActiveScene().name() << "\n";
     for (const Ref<Canvas>& c : canvases) {
-        out_ << "canvas " << ObjectPath(c->Owner()) << " (sorting " << c->sortingOrder << ")\n";
-        ShowUI(out_, c->Owner(), 0, 1);
+        out << "canvas " << ObjectPath(c->Owner()) << " (sorting " << c->sortingOrder << ")\n";
+        ShowUI(out, c->Owner(), 0, 1);
     }
     for (const GUIRecord& r : GUI::Records()) {
         static const char* kinds[] = {"label", "box", "button", "texture", "field"};
-        out_ << "gui " << kinds[static_cast<int>(r.kind)] << " "
-             << Quoted(r.kind == GUIRecord::Kind::DrawTexture ? r.texture : r.text)
-             << fmt::format(" at {}, {}, {}, {}", r.screenRect.x, r.screenRect.y,
-                            r.screenRect.width, r.screenRect.height);
+        out << "gui " << kinds[static_cast<int>(r.kind)] << " "
+            << Quoted(r.kind == GUIRecord::Kind::DrawTexture ? r.texture : r.text)
+            << fmt::format(" at {}, {}, {}, {}", r.screenRect.x, r.screenRect.y, r.screenRect.width,
+                           r.screenRect.height);
         // Buttons drawn with an empty caption are told apart by their style.
-        if (!r.style.empty()) out_ << " style " << r.style;
-        out_ << "\n";
+        if (!r.style.empty()) out << " style " << r.style;
+        out << "\n";
     }
-    if (canvases.empty() && GUI::Records().empty()) out_ << "nothing on the screen\n";
+    if (canvases.empty() && GUI::Records().empty()) out << "nothing on the screen\n";
+    return out.str();
+}
+
+void Console::Screen(const Args& a) {
+    if (a.size() != 1) return Error("screen takes nothing");
+    out_ << ScreenText();
 }
 
 void Console::Tap(const Args& a) {
@@ -829,13 +848,35 @@ void Console::Turn(const Args& a) {
     for (size_t i = 2; i < a.size(); ++i) name += " " + a[i];
     const Ref<GameObject> target = FindObject(name);
     if (!target || !target->activeInHierarchy()) return Error("no active object '" + name + "'");
+    TurnToward(target, name);
+}
+
+void Console::Aim(const Args& a) {
+    if (a.size() != 2) return Error("aim takes <tag>");
+    const Ref<Camera> camera = Camera::main();
+    if (!camera) return Error("aim needs a main camera to look through");
+    const Vector3   eye = camera->transform()->position();
+    Ref<GameObject> nearest;
+    float           best = 0;
+    for (const Ref<GameObject>& g : GameObject::FindGameObjectsWithTag(a[1])) {
+        const float d = Vec3::Distance(eye, g->transform()->position());
+        if (!nearest || d < best) nearest = g, best = d;
+    }
+    if (!nearest) return Error("no active object tagged '" + a[1] + "'");
+    TurnToward(nearest, fmt::format("{} ({:.1f} m)", ObjectPath(*nearest), best));
+}
+
+void Console::TurnToward(const Ref<GameObject>& target, const std::string& name) {
     const Ref<Camera> camera = Camera::main();
     if (!camera) return Error("turn needs a main camera to look through");
 
     // How far the view is off the object, in degrees of yaw and pitch.
-    auto off = [&] {
+    // A target that dies on the way (a soldier shot by someone) is turned to where it was last.
+    Vector3 at  = target->transform()->position();
+    auto    off = [&] {
+        if (target) at = target->transform()->position();
         const Ref<Transform> eye  = camera->transform();
-        const Vector2        want = Heading(target->transform()->position() - eye->position());
+        const Vector2        want = Heading(at - eye->position());
         const Vector2        have = Heading(eye->forward());
         return Vector2(std::remainder(want.x - have.x, 360.f), want.y - have.y);
     };
@@ -861,15 +902,16 @@ void Console::Turn(const Args& a) {
         }
     }
     Vector2 left = off();
-    for (int i = 0; i < kTries && (std::abs(left.x) >= kClose || std::abs(left.y) >= kClose); ++i) {
+    for (int i = 0;
+         i < kTries && target && (std::abs(left.x) >= kClose || std::abs(left.y) >= kClose); ++i) {
         const float dx = std::clamp(left.x * perDegree.x, -kMostPerDrag, kMostPerDrag);
         const float dy = std::clamp(left.y * perDegree.y, -kMostPerDrag, kMostPerDrag);
         if (dx == 0 && dy == 0) break;  // the view does not turn (paused, or no look)
         drag(dx, dy);
         left = off();
     }
-    Ran(fmt::format("turned toward {}, {:.1f} degrees of yaw and {:.1f} of pitch left", name,
-                    left.x, left.y));
+    Ran(fmt::format("turned toward {}, {:.1f} degrees of yaw and {:.1f} of pitch left{}", name,
+                    left.x, left.y, target ? "" : " (it is gone)"));
 }
 
 bool Console::HoldControl(const std::string& name, float seconds) {
@@ -906,4 +948,99 @@ void Console::Grenade(const Args& a) {
     InputInjector::Press(KeyCode::G);
     Engine::RunFrames(2);
     Ran("pressed g");
+}
+
+// --- Checks ------------------------------------------------------------------------------------
+
+namespace {
+
+// Field texts quote strings and names; a check compares what is inside.
+std::string Unquoted(std::string text) {
+    if (text.size() >= 2 && (text.front() == '"' || text.front() == '\'') &&
+        text.back() == text.front())
+        return text.substr(1, text.size() - 2);
+    return text;
+}
+
+// Whether `actual <op> expected` holds; ops other than is and not need two numbers.
+bool Holds(const std::string& actual, const std::string& op, const std::string& expected,
+           std::string& error) {
+    float      a = 0, e = 0;
+    const bool numeric = numbers::ReadReal(actual, -numbers::kFloatMax, numbers::kFloatMax, a) &&
+                         numbers::ReadReal(expected, -numbers::kFloatMax, numbers::kFloatMax, e);
+    if (op == "is" || op == "not") return (numeric ? a == e : actual == expected) == (op == "is");
+    if (op != ">=" && op != "<=" && op != ">" && op != "<") {
+        error = "the op is one of is, not, >=, <=, >, <; not '" + op + "'";
+        return false;
+    }
+    if (!numeric) {
+        error = op + " compares numbers; found '" + actual + "'";
+        return false;
+    }
+    return op == ">=" ? a >= e : op == "<=" ? a <= e : op == ">" ? a > e : a < e;
+}
+
+std::string Joined(const std::vector<std::string>& a, size_t from) {
+    std::string text;
+    for (size_t i = from; i < a.size(); ++i) text += (i > from ? " " : "") + a[i];
+    return text;
+}
+
+}  // namespace
+
+void Console::Check(const Args& a) {
+    const std::string usage =
+        "check takes: scene is <name> | prefs <key> <op> <value> | "
+        "field <object> <component> <field> <op> <value> | count <tag> <op> <n> | "
+        "screen has|lacks <text>";
+    if (a.size() < 3) return Error(usage);
+    const std::string& what = a[1];
+    std::string        subject, actual, op, expected;
+    if (what == "scene" && a.size() >= 4) {
+        subject  = "scene";
+        actual   = SceneManager::GetActiveScene().name();
+        op       = a[2];
+        expected = Joined(a, 3);
+    } else if (what == "prefs" && a.size() >= 5) {
+        subject = "prefs " + a[2];
+        std::string type;
+        if (!PlayerPrefs::Describe(a[2], type, actual)) actual = "(none)";
+        op       = a[3];
+        expected = Joined(a, 4);
+    } else if (what == "field" && a.size() >= 7) {
+        subject             = fmt::format("{} {} {}", a[2], a[3], a[4]);
+        op                  = a[5];
+        expected            = Joined(a, 6);
+        Ref<GameObject>  go = FindObject(a[2]);
+        Ref<Component>   c  = go ? go->GetComponent(a[3]) : Ref<Component>();
+        const FieldInfo* f  = c ? c->Type().FindField(a[4]) : nullptr;
+        actual              = !go  ? "(no object)"
+                              : !c ? "(no component)"
+                              : !f ? "(no field)"
+                                   : Unquoted(engine::detail::FieldToString(*f, f->address(*c)));
+    } else if (what == "count" && a.size() == 5) {
+        subject  = "count " + a[2];
+        actual   = std::to_string(GameObject::FindGameObjectsWithTag(a[2]).size());
+        op       = a[3];
+        expected = a[4];
+    } else if (what == "screen" && a.size() >= 4 && (a[2] == "has" || a[2] == "lacks")) {
+        expected        = Joined(a, 3);
+        const bool has  = ScreenText().find(expected) != std::string::npos;
+        const bool pass = has == (a[2] == "has");
+        if (!pass) ++failedChecks_;
+        out_ << "check " << (pass ? "passed" : "FAILED") << ": screen " << a[2] << " "
+             << Quoted(expected) << "\n";
+        return;
+    } else {
+        return Error(usage);
+    }
+    std::string error;
+    const bool  pass = Holds(actual, op, expected, error);
+    if (!error.empty()) {
+        ++failedChecks_;
+        return Error(error);
+    }
+    if (!pass) ++failedChecks_;
+    out_ << "check " << (pass ? "passed" : "FAILED") << ": " << subject << " " << op << " "
+         << expected << " (found " << actual << ")\n";
 }

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Ref.h"
+
+class GameObject;
+
 class Console {
   public:
     explicit Console(std::ostream& out) : out_(out) {}
@@ -16,6 +20,7 @@ class Console {
     void Run(std::istream& in, bool interactive);
 
     int errors() const { return errors_; }
+    int failedChecks() const { return failedChecks_; }  // the program's exit status counts them
 
   private:
     using Args = std::vector<std::string>;
@@ -40,12 +45,15 @@ class Console {
     void Look(const Args& a);
     void Fire(const Args& a);
     void Turn(const Args& a);
+    void Aim(const Args& a);
     void Reload(const Args& a);
     void Grenade(const Args& a);
     void ShowInput(const Args& a);
     // The screen: what the canvases show, and taps on buttons or points.
     void Screen(const Args& a);
     void Tap(const Args& a);
+    // Checks: each prints what it checked and what it found; a failed one counts.
+    void Check(const Args& a);
     void Ran(const std::string& what);  // "<what> (frame N)"
     // Drags over the look area (or moves the mouse without one) and runs the frames it takes;
     // says what it did.
@@ -53,8 +61,12 @@ class Console {
     // Holds the on-screen control of that name down for `seconds` (at least a frame) and lets go;
     // false, with nothing done, when no such control is on the screen.
     bool HoldControl(const std::string& name, float seconds);
-    void Error(const std::string& what);
+    // Drags the look until the view points at the object (as turn does) and says what is left.
+    void        TurnToward(const Ref<GameObject>& target, const std::string& label);
+    std::string ScreenText();  // what `screen` prints
+    void        Error(const std::string& what);
 
     std::ostream& out_;
-    int           errors_ = 0;
+    int           errors_       = 0;
+    int           failedChecks_ = 0;
 };

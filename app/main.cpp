@@ -195,5 +195,5 @@ int main(int argc, char** argv) {
     }
     Engine::Quit();
     PlayerPrefs::Close();
-    return 0;
+    return console.failedChecks() > 0 ? 1 : 0;
 }

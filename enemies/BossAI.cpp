@@ -2,4 +2,10 @@
 
 #include "engine/core/TypeRegistry.h"
 
-REGISTER_COMPONENT(BossAI) {}
+void BossAI::EnableFlee() {
+    fleeSec = 5;
+}
+
+REGISTER_COMPONENT(BossAI) {
+    type.Method("EnableFlee", &BossAI::EnableFlee);
+}

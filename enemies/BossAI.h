@@ -6,4 +6,8 @@
 
 class BossAI : public Behaviour {
     COMPONENT(BossAI, Behaviour)
+  public:
+    float fleeSec = 0;  // s left of the run after a hit
+
+    void EnableFlee();  // a hit that leaves it alive: run for 5 s
 };

@@ -10,5 +10,10 @@ void EnemyGunnerAI::ApplyDamage(float damage, Vector3, Vector3, bool) {
 }
 
 REGISTER_COMPONENT(EnemyGunnerAI) {
-    type.Field("hitPoints", &EnemyGunnerAI::hitPoints);
+    type.Field("shootRange", &EnemyGunnerAI::shootRange)
+        .Field("fireRate", &EnemyGunnerAI::fireRate)
+        .Field("damage", &EnemyGunnerAI::damage)
+        .Field("damageX", &EnemyGunnerAI::damageX)
+        .Field("accuracy", &EnemyGunnerAI::accuracy)
+        .Field("hitPoints", &EnemyGunnerAI::hitPoints);
 }

@@ -10,5 +10,10 @@ void EnemySniperAI::ApplyDamage(float damage, Vector3, Vector3, bool) {
 }
 
 REGISTER_COMPONENT(EnemySniperAI) {
-    type.Field("hitPoints", &EnemySniperAI::hitPoints);
+    type.Field("shootRange", &EnemySniperAI::shootRange)
+        .Field("fireRate", &EnemySniperAI::fireRate)
+        .Field("damage", &EnemySniperAI::damage)
+        .Field("damageX", &EnemySniperAI::damageX)
+        .Field("accuracy", &EnemySniperAI::accuracy)
+        .Field("hitPoints", &EnemySniperAI::hitPoints);
 }

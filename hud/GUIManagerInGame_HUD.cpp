@@ -226,7 +226,10 @@ void GUIManagerInGame::SetSuicideWarningTypeAttack(bool isAttack) {
     Show(rangeWarning, !isAttack);
 }
 
+// A bomber asks every frame while it is near; the warning hides sec seconds after the last ask,
+// not after the first one (the older asks would hide it at the end of every later frame).
 void GUIManagerInGame::DisableWarningAfterDelay(float sec) {
+    CancelInvoke("DisableSuicideWarning");
     Invoke("DisableSuicideWarning", sec);
 }
 

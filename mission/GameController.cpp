@@ -108,6 +108,13 @@ constexpr std::array<StartRow, 41> kStartRows = {{
     {M::k_SeaPortNight_Endless, P::Pos, -90, C::None, O::Begin},
 }};
 
+// The part is the holder or hangs below it.
+bool Carries(const Ref<GameObject>& holder, const Ref<GameObject>& part) {
+    for (Ref<Transform> t = part->transform(); t; t = t->parent())
+        if (t == holder->transform()) return true;
+    return false;
+}
+
 // A mission number outside the table starts like the missions without a row of their own.
 const StartRow& StartRowFor(M mission) {
     static const StartRow kDefault{M::k_None, P::Pos, kOwnTurn, C::None, O::Begin};
@@ -346,6 +353,9 @@ void GameController::TurnPlayer() {
     if (row.tunnelLog) Log::Info("TUNNEL BOMBS!");
     const float yaw = std::isnan(row.yaw) ? startRotation : row.yaw;
     for (const auto& [obj, what] : {std::pair{player, "player"}, {playerupper, "playerupper"}}) {
+        // An upper rig that hangs from the player has turned with it; a second turn would
+        // double the yaw of the view.
+        if (obj == playerupper && player && Carries(player, playerupper)) continue;
         if (obj)
             obj->transform()->Rotate(Vec3::up, yaw, Transform::Space::World);
         else
@@ -398,6 +408,9 @@ void GameController::ResetValues() {
     if (playerupper && player1) {
         playerupper->transform()->SetPosition(player1->transform()->position());
         for (const auto& [obj, what] : {std::pair{cam11, "cam11"}, {weapon1, "weapon1"}}) {
+            // A part the upper rig already carries keeps its place in the rig (the weapons stay
+            // below the weapon camera).
+            if (obj && Carries(playerupper, obj)) continue;
             if (obj)
                 obj->transform()->SetParent(playerupper->transform(), true);
             else

@@ -4,7 +4,9 @@
 // render settings and advances the waves. It holds the shared mission state that the player,
 // enemies, level objects and in-mission screens read and write.
 // Split by concern: GameController.cpp (set-up, rig, per-frame step), _Begin (the begin and its
-// hints), _Render (cameras and render settings), _Waves, _Endless, _Alarms.
+// hints), _Render (cameras and render settings), _Waves (kills needed, spawning, presets, the
+// wave advance and its gates), _Endless (sectors), _Alarms, _Steps (the per-mission steps at
+// wave changes).
 
 #include <string>
 #include <vector>
@@ -85,7 +87,7 @@ class GameController : public Behaviour {
     void            unlocksGuns() {}
 
     // --- Waves and spawning
-    Ref<GameObject> SpawnMissionEnemies();
+    Ref<GameObject> SpawnMissionEnemies();  // the current wave; the last enemy spawned or none
     Ref<GameObject> spawnEnemies(const PlistValue& wave);
     void            AssignEnemyProperties(const Ref<GameObject>& enemy, const PlistValue& entry);
     void            AssignPatrolling(const Ref<GameObject>& enemy, const PlistValue& entry);
@@ -118,10 +120,30 @@ class GameController : public Behaviour {
     void RideVehicle();
 
     // Waves
-    void CountKillsNeeded();
-    void ChooseStartingSector();
-    void AdvanceWaves();
-    void ReleaseHostagesOfClearedWave();
+    void            CountKillsNeeded();
+    bool            CurrentWaveCleared();
+    bool            AnySpawnedEnemyAlive();
+    bool            WaveGateOpen();
+    void            OpenWaveObjectives();  // the bombs or hostages of the wave just started
+    void            AdvanceWaves();
+    Ref<GameObject> StartWave(int index);  // wave `index` of enemyWaves, as the advance does
+    Ref<GameObject> SpawnEntry(const PlistValue& entry);
+    bool            PlayerOnNearSideOfTunnel();
+    void            ReleaseHostagesOfClearedWave();
+
+    // Endless sectors
+    void            ChooseStartingSector();
+    size_t          FarthestSector(Vector3 from, bool logChoice) const;
+    void            AdvanceEndlessWave();
+    Ref<GameObject> SpawnRandomWave();
+    int             EndlessWaveSize();
+
+    // Per-mission steps at wave changes (_Steps, built with the mission scripts)
+    void WaveClearedSteps();        // the wave is cleared and a further one exists, before its gate
+    void WaveHeldSteps();           // ... and the gate holds it
+    void BeforeWaveAdvanceSteps();  // right before the advance
+    void AfterWaveAdvanceSteps();   // right after it
+    void ForcedWaveSteps();         // after ForceNextWave started a wave
 
     // Begin
     void QueueStealthHints(float wait);
@@ -129,4 +151,6 @@ class GameController : public Behaviour {
 
     // Developer key
     void KillSoldiersOnDeveloperKey();
+
+    std::vector<Ref<GameObject>> spawned_;  // enemies spawned that were still there last asked
 };

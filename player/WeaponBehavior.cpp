@@ -338,9 +338,6 @@ void WeaponBehavior::Click(const std::string& clip) {
     otherfx->PlayOneShot(AudioClip::Load(clip), 1);
 }
 
-// The damage and effects of one hit come with the hit code.
-void WeaponBehavior::HitObject(const RaycastHit&, Vector3) {}
-
 REGISTER_COMPONENT(WeaponBehavior) {
     using W = WeaponBehavior;
     type.Field("playerObj", &W::playerObj)

@@ -6,8 +6,8 @@
 // the HUD ammo numbers. Split by concern: WeaponBehavior.cpp (first frame, activation, frame and
 // physics steps), WeaponBehavior_Fire.cpp (fire gates, the shot, spray, kick, flash, shells),
 // WeaponBehavior_Gating.cpp (sprint gating, empty click, fire modes, barrel smoke, sprint clip).
-// WeaponBehavior_Reload.cpp (reload key, automatic reload, the reload sequence). The resolution of
-// each hit comes with its own code.
+// WeaponBehavior_Reload.cpp (reload key, automatic reload, the reload sequence),
+// WeaponBehavior_Hit.cpp (the resolution of each hit).
 
 #include <string>
 #include <vector>
@@ -273,6 +273,12 @@ class WeaponBehavior : public Behaviour {
     void  RaiseStealthAlarm();
     void  CastMelee();
     void  CastGun();
+
+    // Hit resolution (WeaponBehavior_Hit.cpp)
+    float HitDamage() const;
+    void DeliverHit(const RaycastHit& hit, const Transform& root, Vector3 shotDirection, float dmg);
+    void CountHit();  // once per shot
+    void AlertNearMiss(Vector3 point) const;
 
     bool aimPointSet_ = false;  // the aim ray has hit something since the first frame
 };

@@ -7,7 +7,8 @@ Outputs (committed): resources/Scenes/SplashScene.json, resources/Scenes/Menu 1.
 resources/Prefabs/MissionRow.json, resources/Prefabs/SingleAchievement.json,
 resources/Animators/MenuHighlight.json, resources/Animators/CrossPromotion.json, and the shop's
 cell templates resources/Prefabs/ShopGunCell.json and ShopItemCell.json with its animators
-resources/Animators/ShopHighlight.json and ShopGlow.json. The screen is 1280 x 720 canvas units;
+resources/Animators/ShopHighlight.json and ShopGlow.json, and the reward popup's claim animator
+resources/Animators/MedalFlyAway.json. The screen is 1280 x 720 canvas units;
 elements are anchored at the centre of their parent unless they fill it.
 """
 
@@ -559,6 +560,11 @@ def booking_object(m):
 DAILY_BONUS_IDS = (2900, 3100)
 ACHIEVEMENTS_IDS = (3100, 3150)
 REWARD_POPUP_IDS = (3150, 3160)
+REWARD_LINE_IDS = (3170, 3200)  # the reward line and the pictures of the popup
+# The reward kinds by value; the popup shows the picture at a kind's value.
+REWARD_KINDS = ["armor_buy", "grenade_buy", "autofire_enable", "hp_refill", "ammo_refill",
+                "timer_refill", "cash_multiplier", "IAP_cash", "IAP_medals", "low_currency_cash",
+                "low_currency_medals", "additional_cash", "armor_equip", "mission_unlock", "none"]
 MENU_CAMERA_IDS = (3160, 3170)
 
 # The reward of each day, as the tile names it (the daily bonus pays it).
@@ -662,19 +668,34 @@ def achievements_panel(m):
     return panel
 
 
+def reward_pictures(m):
+    """The popup's reward line and one picture per reward kind, all hidden until announced."""
+    line = m.text("RewardText", "", (0, -40), (600, 50), key="rewardText", font=26)
+    pictures = [m.image(kind, (0, 60), (120, 120), key=f"rewardImage{i}",
+                        sprite=f"Rewards/{kind}", active=False, raycast=False)
+                for i, kind in enumerate(REWARD_KINDS)]
+    return [line] + pictures
+
+
 def reward_popup(m):
     """The reward popup and the medal-claim animation of the achievements list."""
     d = m.d
+    with d.ids_from(*REWARD_LINE_IDS):
+        pictures = reward_pictures(m)
     popup = dialog(m, "Popup", "adRewardPopup", "Reward", [
-        m.button("OK", "OK", "rewardPopupHolder", "AdRewardPopup.HidePopup", pos=(0, -140))])
+        m.button("OK", "OK", "rewardPopupHolder", "AdRewardPopup.HidePopup", pos=(0, -140))]
+        + pictures)
     with d.ids_from(*REWARD_POPUP_IDS):
         claim = m.image("ClaimAnimation", (-500, 320), (120, 120), key="claimAnimation",
                         sprite="Menu/MedalFlyAway", active=False, raycast=False)
+    claim["components"].append(comp("Animator", runtimeAnimatorController="MedalFlyAway"))
     holder = m.panel("RewardPopup", image=False, key="rewardPopupHolder",
                      extra=[comp("AdRewardPopup", popUp=d.ref("adRewardPopup"))],
                      children=[popup, claim])
-    holder["components"][-1]["fields"].update(rewardSound="Sounds/Reward",
-                                              claimAnimatorObject=d.ref("claimAnimation"))
+    holder["components"][-1]["fields"].update(
+        rewardImages=[d.ref(f"rewardImage{i}") for i in range(len(REWARD_KINDS))],
+        rewardText=d.ref("rewardText"), rewardSound="Sounds/Reward",
+        claimAnimatorObject=d.ref("claimAnimation"))
     holder["components"].append(comp("AudioSource", playOnAwake=False))
     return holder
 
@@ -1508,6 +1529,15 @@ HIGHLIGHT = {"parameters": [{"name": "Animate", "type": "Bool"}],
                               "conditions": [{"parameter": "Animate", "mode": "If"}]},
                              {"from": "Pulse", "to": "Idle", "duration": 0.1,
                               "conditions": [{"parameter": "Animate", "mode": "IfNot"}]}]}]}
+# The medal-claim animation: the medal flies off once, and leaving its flight plays the claim
+# again on the popup (StartMedalFlyAway), which then has nothing more to pay.
+MEDAL_FLY_AWAY = {"parameters": [],
+                  "layers": [{"states": [{"name": "FlyAway", "length": 0.8,
+                                          "behaviours": ["StartMedalFlyAway"]},
+                                         {"name": "Gone", "loop": True}],
+                              "transitions": [
+                                  {"from": "FlyAway", "to": "Gone", "hasExitTime": True,
+                                   "exitTime": 1}]}]}
 CROSS_PROMOTION = {"parameters": [{"name": "animate", "type": "Trigger"}],
                    "layers": [{"states": [{"name": "Idle", "loop": True},
                                           {"name": "Wiggle", "length": 0.6}],
@@ -1540,6 +1570,7 @@ def main():
     write("Prefabs/ShopItemCell.json", shop_item_cell())
     write("Animators/ShopHighlight.json", SHOP_HIGHLIGHT)
     write("Animators/ShopGlow.json", SHOP_GLOW)
+    write("Animators/MedalFlyAway.json", MEDAL_FLY_AWAY)
 
 
 if __name__ == "__main__":

@@ -10,8 +10,11 @@
 //                           "fields": { "hitPoints": 100, "weaponObj": { "ref": 5 } } } ],
 //         "children": [ ... ] },
 //       { "prefab": "Prefabs/Enemy", "id": 9, "name": "Enemy 1",
-//         "overrides": [ { "path": "Gun", "component": "EnemyWeapon", "fields": {...} } ] } ] }
+//         "overrides": [ { "path": "Gun", "id": 10, "component": "EnemyWeapon",
+//                          "fields": {...} } ] } ] }
 //
+// An override's "id" names the prefab child at its path, so the document can refer to that part
+// of the instance (an object reference, or a component reference fitted from it).
 // A reference is {"ref": id} (an object, a component, or the first component of the field's type
 // on an object), {"prefab": "Prefabs/Name"} (a template) or null. A record is an object of its
 // fields. Errors name the file, the object and the field, and loading goes on without that value.
@@ -448,6 +451,7 @@ void Loader::ApplyOverrides(GameObject& root, const json& list, const std::strin
             continue;
         }
         GameObject& target = t->Owner();
+        Register(o, &target, owhere);
         ApplyObjectHeader(target, o, owhere);
         if (o.contains("transform")) ApplyTransform(target.GetTransform(), o["transform"], owhere);
         if (!o.contains("component")) continue;

@@ -202,7 +202,8 @@ TEST_F(GameControllerPlayTest, TheKillsNeededAreTheWavesLessTheHeldBackOnes) {
     }
 }
 
-// The farthest sector from the player opens an endless mission; a tie keeps the earlier one.
+// The farthest sector from the player opens an endless mission; a tie keeps the earlier one, and
+// a single sector is fought in.
 TEST_F(GameControllerPlayTest, AnEndlessMissionStartsInTheFarthestSector) {
     auto sector = [](const char* corner, const char* name) {
         PlistValue waves = PlistValue::MakeArray({PlistValue::MakeArray(
@@ -223,7 +224,8 @@ TEST_F(GameControllerPlayTest, AnEndlessMissionStartsInTheFarthestSector) {
          1,
          999},
         {"a tie keeps the first", {sector("11,0,0", "A"), sector("-9,0,0", "B")}, "A", 0, 999},
-        {"one sector opens nothing", {sector("11,0,0", "A")}, nullptr, 0, 0},
+        {"one sector is fought in", {sector("11,0,0", "A")}, "A", 0, 999},
+        {"no sector spawns nothing", {}, nullptr, 0, 999},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -240,7 +242,7 @@ TEST_F(GameControllerPlayTest, AnEndlessMissionStartsInTheFarthestSector) {
             EXPECT_EQ(controller->enemyWaves.At(0)->At(0)->Find("difficulty")->string(), c.chosen);
         } else {
             EXPECT_TRUE(controller->enemyWaves.IsNone());
-            EXPECT_TRUE(log.Contains("1 endless sectors"));
+            EXPECT_TRUE(log.Contains("no endless sectors"));
         }
     }
 }

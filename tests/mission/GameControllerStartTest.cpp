@@ -215,6 +215,24 @@ TEST_F(GameControllerStartTest, TheSceneTurnAppliesOnlyWhereTheMissionHasNone) {
     }
 }
 
+// A rig whose upper part hangs from the player, as the shipped one does: the view turns once, and
+// the assembly leaves the camera and the weapons where the rig holds them.
+TEST_F(GameControllerStartTest, AnUpperRigBelowThePlayerTurnsOnceAndKeepsItsParts) {
+    Options options;
+    options.startRotation = 30;
+    Build(Mission::k_JungleDay_Easy, options);
+    upper->transform()->SetParent(player->transform(), false);
+    cam11->transform()->SetParent(upper->transform(), false);
+    weapons->transform()->SetParent(cam11->transform(), false);
+    Engine::Step();
+    EXPECT_NEAR(Wrapped(Yaw(player)), 30, 0.01f);
+    EXPECT_NEAR(Wrapped(Yaw(upper)), 30, 0.01f) << "turned with the player only";
+    RunFor(1.1f);
+    EXPECT_TRUE(upper->activeSelf());
+    EXPECT_EQ(cam11->transform()->parent(), upper->transform());
+    EXPECT_EQ(weapons->transform()->parent(), cam11->transform()) << "kept below the camera";
+}
+
 TEST_F(GameControllerStartTest, MissingStartObjectsAreLoggedAndSkipped) {
     struct Case {
         const char* name;

@@ -272,9 +272,9 @@ TEST_F(HostageTest, TheCountdownRunsFromTheBeginAndAtZeroSendsTheSoldiersThatMov
     EXPECT_EQ(soldiers[0]->target->gameObject()->tag.str(), "Hostage");
     EXPECT_EQ(soldiers[0]->targetTag, "Hostage");
     EXPECT_FALSE(soldiers[0]->targetPlayer);
-    EXPECT_FALSE(soldiers[0]->isStealthMode) << "sent to attack";
+    EXPECT_EQ(soldiers[0]->enemyState, EnemyAI::EnemyState::Attack) << "sent to attack";
     EXPECT_FALSE(soldiers[1]->target);
-    EXPECT_TRUE(soldiers[1]->isStealthMode);
+    EXPECT_NE(soldiers[1]->enemyState, EnemyAI::EnemyState::Attack);
     EXPECT_EQ(screens->stateGame, Screen::GAME) << "the time running out fails nothing";
     EXPECT_FALSE(hostage->dead);
 }

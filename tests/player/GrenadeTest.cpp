@@ -361,6 +361,7 @@ TEST_F(GrenadeTest, ABomberExplodesOnceAndDies) {
     auto body               = bomber->AddComponent<CharacterDamage>();
     auto charge             = bomber->AddComponent<GrenadeScript>();
     charge->isSuicideBomber = true;
+    body->isSuicideBomber   = true;  // its body stays for the blast instead of being removed
     Engine::Step();
     const int kills = GUIManagerInGame::KilledAnimals;
     charge->ExplodeBomber();
@@ -371,7 +372,6 @@ TEST_F(GrenadeTest, ABomberExplodesOnceAndDies) {
     EXPECT_FALSE(controller->enabled());
     Engine::Step();
     EXPECT_TRUE(charge->broken);
-    (void)body;
 
     auto grenade       = Charge(away, Kind::PlayerGrenade);
     grenade->isTrigger = false;

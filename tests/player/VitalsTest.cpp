@@ -100,10 +100,10 @@ TEST_F(PlayerTest, LowHealthPulsesTheBarAndMarksTheOffer) {
         player->maximumHitPoints = 150;
         player->hitPoints        = c.before;
         bar->SetEnabled(!c.pulse);  // the pulse switches it the other way
-        offers->lowHealth = !c.lowMark;
+        offers->healthLow = !c.lowMark;
         player->ApplyDamage(c.damage, false);
         EXPECT_EQ(bar->enabled(), c.pulse);
-        EXPECT_EQ(offers->lowHealth, c.lowMark);
+        EXPECT_EQ(offers->healthLow, c.lowMark);
     }
 }
 

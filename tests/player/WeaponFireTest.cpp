@@ -221,7 +221,7 @@ TEST_F(WeaponFireTest, LowAmmoMarksTheRewardedOffer) {
         weapon->ammo        = c.ammo;
         weapon->bulletsLeft = c.magazine;
         Frames(3);
-        EXPECT_EQ(offers->lowAmmo, c.low);
+        EXPECT_EQ(offers->ammoLow, c.low);
     }
 }
 

@@ -201,7 +201,10 @@ TEST_F(SceneTest, PrefabInstancesWithOverrides) {
     Write("Scenes/Army", R"({"objects": [
         {"prefab": "Prefabs/Soldier", "id": 5, "name": "S1", "transform": {"position": [3, 0, 0]},
          "overrides": [{"path": "Gun", "component": "Probe", "fields": {"health": 7}}]},
-        {"name": "watcher", "components": [{"type": "Probe", "fields": {"target": {"ref": 5}}}]}]})");
+        {"name": "watcher", "components": [{"type": "Probe", "fields": {"target": {"ref": 5}}}]},
+        {"prefab": "Prefabs/Soldier", "name": "S2", "overrides": [{"path": "Gun", "id": 6}]},
+        {"name": "spotter", "components": [{"type": "Probe",
+         "fields": {"target": {"ref": 6}, "buddy": {"ref": 6}, "points": [{"ref": 6}]}}]}]})");
     ASSERT_TRUE(Engine::Boot("Army"));
     Ref<GameObject> s1 = GameObject::Find("S1");
     ASSERT_TRUE(s1);
@@ -213,6 +216,15 @@ TEST_F(SceneTest, PrefabInstancesWithOverrides) {
               s1->GetComponent<Probe>());  // points into the instance, not the template
     EXPECT_EQ(GameObject::Find("watcher")->GetComponent<Probe>()->target, s1);
     EXPECT_FLOAT_EQ(gun->position().x, 3);
+
+    // A part of an instance named by an override's id: the object, or its component.
+    Ref<Transform> gun2 = GameObject::Find("S2")->transform()->Find("Gun");
+    ASSERT_TRUE(gun2);
+    Ref<Probe> spotter = GameObject::Find("spotter")->GetComponent<Probe>();
+    EXPECT_EQ(spotter->target, gun2->gameObject());
+    EXPECT_EQ(spotter->buddy, gun2->GetComponent<Probe>());
+    ASSERT_EQ(spotter->points.size(), 1u);
+    EXPECT_EQ(spotter->points[0], gun2->gameObject());
 }
 
 }  // namespace

@@ -1,0 +1,123 @@
+// The road of mission 1 on the shipped data, headless:
+// - Mission 1 in "GamePlay1" from its load to its end screen, frames of 1/60 s as fast as one core
+//   runs them. Each wave is fought for 20 s of game time, then its soldiers fall to the developer
+//   key (Left Shift with K), as many times as the mission has waves. Figures: game seconds per
+//   real second (goal: at least 100) and the process's peak memory by then (goal: under 200 MB).
+// - The load of "GamePlay1" to its first frame, the navigation bake included (every iteration
+//   starts from a reset engine, so nothing is cached). Goal: under 250 ms.
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+#include <sys/resource.h>
+
+#include <chrono>
+
+#include "core/GameState.h"
+#include "engine/base/Log.h"
+#include "engine/base/Time.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/input/Input.h"
+#include "engine/io/Resources.h"
+#include "engine/nav/Navigation.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "hud/GUIManagerInGame.h"
+
+namespace {
+
+constexpr double kSpeedGoal  = 100;  // game seconds per real second
+constexpr double kMemoryGoal = 200;  // MB
+constexpr double kLoadGoalMs = 250;
+constexpr float  kWaveFight  = 20;   // s of game time before a wave is put down
+constexpr float  kMostTime   = 600;  // s of game time: a mission that has not ended by then stops
+
+using State = GUIManagerInGame::GamePlayState;
+
+void StartMissionOne() {
+    Engine::Reset();
+    PlayerPrefs::UseMemory();
+    PlayerPrefs::SetInt("currentLevel", 1);
+    auto& game          = GameState::GetInstance();
+    game.currentMission = GameState::AllMissions::k_JungleDay_Easy;
+    game.isInTutorial   = false;
+}
+
+bool Ended() {
+    const auto screens = GUIManagerInGame::instance;
+    return screens && (screens->stateGame == State::SUCCESS || screens->stateGame == State::FAILED);
+}
+
+double PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kB on Linux
+}
+
+void BM_MissionOneBeginToEnd(benchmark::State& state) {
+    Resources::SetRoot(GAME_RESOURCES_DIR);
+    Log::SetEnabled(false);
+    double gameSeconds = 0, realSeconds = 0;
+    bool   ended = true;
+    for (auto _ : state) {
+        StartMissionOne();
+        const auto from = std::chrono::steady_clock::now();
+        if (!Engine::Boot("GamePlay1")) {
+            state.SkipWithError("GamePlay1 did not load");
+            break;
+        }
+        float nextKill = kWaveFight;
+        while (!Ended() && Time::time() < kMostTime) {
+            if (Time::time() >= nextKill) {  // K down and up while Left Shift is held
+                InputInjector::KeyDown(KeyCode::LeftShift);
+                InputInjector::Press(KeyCode::K);
+                Engine::RunFrames(3);
+                InputInjector::KeyUp(KeyCode::LeftShift);
+                nextKill += kWaveFight;
+            }
+            Engine::Step();
+        }
+        realSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+        gameSeconds += Time::time();
+        ended = ended && Ended();
+    }
+    const double speed                  = realSeconds > 0 ? gameSeconds / realSeconds : 0;
+    state.counters["game_s_per_real_s"] = speed;
+    state.counters["game_s"] =
+        gameSeconds / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    state.counters["peak_MB"] = PeakMegabytes();
+    state.counters["ended"]   = ended ? 1 : 0;
+    state.SetLabel(fmt::format("goal: game_s_per_real_s >= {}, peak_MB < {}{}", kSpeedGoal,
+                               kMemoryGoal, ended ? "" : "; the mission did not end"));
+    Engine::Reset();
+    Log::SetEnabled(true);
+}
+
+void BM_GamePlay1LoadToFirstFrame(benchmark::State& state) {
+    Resources::SetRoot(GAME_RESOURCES_DIR);
+    Log::SetEnabled(false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        StartMissionOne();
+        engine::detail::ClearDocumentCache();
+        state.ResumeTiming();
+        if (!Engine::Boot("GamePlay1")) {
+            state.SkipWithError("GamePlay1 did not load");
+            break;
+        }
+        Engine::Step();
+    }
+    const NavMeshStats nav         = NavMesh::Stats();
+    state.counters["nav_tiles"]    = nav.tiles;
+    state.counters["nav_polygons"] = nav.polygons;
+    state.SetLabel(fmt::format("goal: Time < {} ms", kLoadGoalMs));
+    Engine::Reset();
+    Log::SetEnabled(true);
+}
+
+}  // namespace
+
+BENCHMARK(BM_MissionOneBeginToEnd)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_GamePlay1LoadToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();

@@ -1,0 +1,7 @@
+#include "enemies/BazookaFire.h"
+
+#include "engine/core/TypeRegistry.h"
+
+REGISTER_COMPONENT(BazookaFire) {
+    type.Field("accuracy", &BazookaFire::accuracy);
+}

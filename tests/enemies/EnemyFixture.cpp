@@ -1,0 +1,5 @@
+#include "tests/enemies/EnemyFixture.h"
+
+REGISTER_COMPONENT(FireProbe) {
+    type.Method("Fire", &FireProbe::Fire);
+}
