@@ -49,8 +49,14 @@ void ExplosiveObject::Explode() {
     blast.blastForce                       = blastForce;
     const auto result                      = propblast::Run(*this, blast);
     if (result.lastDamage >= 0) explosionDamageAmt = result.lastDamage;
-    if (result.found > 0)
-        if (auto mesh = GetComponent<MeshCollider>()) mesh->SetEnabled(false);
+    if (result.found > 0) DisableOwnCollider();
+}
+
+// Its mesh collider; a prop shaped by a simpler collider (a crate's box) has that one switched off.
+void ExplosiveObject::DisableOwnCollider() {
+    Ref<Collider> own = GetComponent<MeshCollider>();
+    if (!own) own = GetComponent<Collider>();
+    if (own) own->SetEnabled(false);
 }
 
 // Gone once its sound has ended.

@@ -37,4 +37,5 @@ class ExplosiveObject : public Behaviour {
   private:
     void PlayEffects();
     void Explode();
+    void DisableOwnCollider();
 };

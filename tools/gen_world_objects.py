@@ -111,30 +111,6 @@ def particles(d, name, oid=None, emitting=False, play=True, loop=True, duration=
                               loop=loop, duration=duration)], oid=oid, position=position)
 
 
-def box_mesh(sx, sy, sz, cy=0.0):
-    """A closed box for a mesh collider: every face wound so that its front faces outward."""
-    hx, hy, hz = sx / 2, sy / 2, sz / 2
-    v = [[x, cy + y, z] for x in (-hx, hx) for y in (-hy, hy) for z in (-hz, hz)]
-
-    def sub(a, b):
-        return [a[0] - b[0], a[1] - b[1], a[2] - b[2]]
-
-    def cross(a, b):
-        return [a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]]
-
-    tris = []
-    for axis in range(3):
-        for sign in (-1, 1):
-            face = [i for i, p in enumerate(v) if (p[axis] - (cy if axis == 1 else 0)) * sign > 0]
-            a, b, c, e = face  # the two corners opposite a are b and c's partner e
-            for t in ((a, b, e), (a, e, c)):
-                n = cross(sub(v[t[1]], v[t[0]]), sub(v[t[2]], v[t[0]]))
-                if n[axis] * sign < 0:
-                    t = (t[0], t[2], t[1])
-                tris.extend(t)
-    return v, tris
-
-
 # --- Props
 
 
@@ -169,14 +145,12 @@ def effect_children(d):
 
 
 def explosive_prop():
-    """A crate of explosives: its mesh collider is its own shape for the blast's line test,
-    centred on its origin (a line ending on a face would meet the face edge-on)."""
+    """A crate of explosives; its box is its own shape for the blast's line test."""
     d = Doc()
     effects = d.id()
-    vertices, triangles = box_mesh(1, 1, 1)
     write("ExplosiveProp", [d.node("ExplosiveProp", [
         comp("MeshRenderer", materials=["ExplosiveCrate"]),
-        comp("MeshCollider", vertices=vertices, triangles=triangles),
+        comp("BoxCollider", size=[1, 1, 1]),
         comp("AudioSource", clip="Sounds/Explosion", playOnAwake=False, spatialBlend=1),
         comp("ExplosiveObject", explosionEffect=ref(effects), blastMask=BLAST_MASK),
     ], [d.node("ExplosionEffects", children=effect_children(d), oid=effects)],

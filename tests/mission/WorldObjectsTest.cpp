@@ -17,7 +17,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/MeshCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
@@ -352,7 +351,7 @@ TEST_F(WorldObjectsTest, EachLayerTakesThePropsBlastThroughItsReceiver) {
     EXPECT_TRUE(mine->detonated) << "layer 19: a mine";
     EXPECT_FALSE(mine->triggered) << "set off by damage, not proximity";
     EXPECT_FLOAT_EQ(plainHit->hitPoints, 100);
-    EXPECT_FALSE(prop->GetComponent<MeshCollider>()->enabled()) << "off after the blast";
+    EXPECT_FALSE(prop->GetComponent<Collider>()->enabled()) << "off after the blast";
     EXPECT_FALSE(prop->GetComponent<MeshRenderer>()->enabled());
     EXPECT_TRUE(Emitting(prop->explosionEffect));
 }
