@@ -82,7 +82,7 @@ class CharacterDamage : public Behaviour {
     // Die (CharacterDamage_Death.cpp)
     void PlayDeathSound() const;
     void AlertOfDeath() const;
-    bool CountBomber();  // false: the bomber blew itself up and leaves no body
+    void CountBomber();
     void CountStealthSoldier() const;
     void MakeRagdoll();
     void ReplaceBody();

@@ -70,7 +70,13 @@ void CharacterDamage::Die() {
     if (deadReplacement) return ReplaceBody();
 
     CountForMission();
-    if (isSuicideBomber && !CountBomber()) return;
+    if (isSuicideBomber) CountBomber();
+    // A bomber that blew itself up leaves no body: its blast removes it.
+    if (auto charge = GetComponent<GrenadeScript>();
+        charge && (charge->isTrigger || charge->broken)) {
+        if (ragdollManager) ragdollManager->gameObject()->SetActive(false);
+        return;
+    }
     CountStealthSoldier();
     MakeRagdoll();
 }
@@ -94,20 +100,15 @@ void CharacterDamage::AlertOfDeath() const {
     }
 }
 
-bool CharacterDamage::CountBomber() {
+void CharacterDamage::CountBomber() {
     if (auto screens = GUIManagerInGame::instance) screens->EnableSuicideWarning(false);
     auto objectives = ObjectivesManager::instance;
-    if (MissionCounts() == Counts::Bombers && objectives) {
-        const int died = ++objectives->suicideDied;
-        objectives->ShowNotificiationAlert(
-            "Dead Bombers",
-            " " + std::to_string(died) + "/" + std::to_string(objectives->suicdeBombers), 0);
-        if (died == objectives->suicdeBombers) objectives->ObjectiveCompleted(0);
-    }
-    auto charge = GetComponent<GrenadeScript>();
-    if (!charge || (!charge->isTrigger && !charge->broken)) return true;
-    if (ragdollManager) ragdollManager->gameObject()->SetActive(false);
-    return false;
+    if (MissionCounts() != Counts::Bombers || !objectives) return;
+    const int died = ++objectives->suicideDied;
+    objectives->ShowNotificiationAlert(
+        "Dead Bombers",
+        " " + std::to_string(died) + "/" + std::to_string(objectives->suicdeBombers), 0);
+    if (died == objectives->suicdeBombers) objectives->ObjectiveCompleted(0);
 }
 
 void CharacterDamage::CountStealthSoldier() const {
@@ -133,6 +134,9 @@ void CharacterDamage::MakeRagdoll() {
             mesh->SetEnabled(false);
     }
     if (ragdollManager) return;
+    if (auto charge = GetComponent<GrenadeScript>();
+        charge && (charge->isTrigger || charge->broken))
+        return;  // its own blast removes it
     Log::Warning("CharacterDamage on '{}': no ragdoll and no dead body; the soldier is removed",
                  name());
     Destroy(gameObject());

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/math/Math.h"
 
 namespace {
 
@@ -23,8 +24,15 @@ void CoverPointsManager::Awake() {
 }
 
 void CoverPointsManager::Start() {
-    for (const Ref<GameObject>& tagged : GameObject::FindGameObjectsWithTag("coverPoint"))
-        coverPoints.push_back(tagged->GetComponent<CoverParent>());
+    for (const Ref<GameObject>& tagged : GameObject::FindGameObjectsWithTag("coverPoint")) {
+        Ref<CoverParent> cover = tagged->GetComponent<CoverParent>();
+        if (!cover)
+            Log::Warning(
+                "CoverPointsManager on '{}': '{}' is tagged coverPoint but has no "
+                "CoverParent; no soldier takes cover there",
+                name(), tagged->name);
+        coverPoints.push_back(cover);
+    }
 }
 
 // The static handle lets go, so the registry and its covers go with their scene.
@@ -32,8 +40,30 @@ void CoverPointsManager::OnDestroy() {
     if (instance.get() == this) instance = nullptr;
 }
 
+// A cover whose prop has gone tests false and is passed over like an empty entry.
+Ref<CoverParent> CoverPointsManager::CoverValidAndAvailable(Vector3 aiPosition,
+                                                            Vector3 targetPosition,
+                                                            float   shootRange) {
+    const float      toTarget = Vec3::Distance(aiPosition, targetPosition);
+    Ref<CoverParent> best;
+    float            bestDistance = 0;
+    for (const Ref<CoverParent>& cover : coverPoints) {
+        if (!cover || cover->occupied) continue;
+        const Vector3 position = cover->transform()->position();
+        const float   distance = Vec3::Distance(position, aiPosition);
+        if (distance >= toTarget || distance >= Vec3::Distance(position, targetPosition)) continue;
+        if (best && distance >= bestDistance) continue;
+        if (!cover->CanSeeTarget(shootRange, targetPosition) ||
+            !cover->CanSeeTarget(shootRange, aiPosition))
+            continue;
+        best         = cover;
+        bestDistance = distance;
+    }
+    return best;
+}
+
 void CoverPointsManager::RemoveCoverPoint(const Ref<CoverParent>& cp) {
-    if (!cp.get()) return;
+    if (!cp.get()) return;  // the empty entries stay
     std::erase_if(coverPoints, [&](const Ref<CoverParent>& c) { return c.get() == cp.get(); });
     if (!cp) return;  // its object has gone already
     Ref<Transform> parent = cp->transform()->parent();
@@ -46,5 +76,6 @@ void CoverPointsManager::RemoveCoverPoint(const Ref<CoverParent>& cp) {
 }
 
 REGISTER_COMPONENT(CoverPointsManager) {
-    type.Field("coverPoints", &CoverPointsManager::coverPoints);
+    type.Field("coverPoints", &CoverPointsManager::coverPoints)
+        .Field("searchMask", &CoverPointsManager::searchMask);
 }

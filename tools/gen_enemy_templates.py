@@ -7,8 +7,8 @@ Outputs (committed):
 - resources/Prefabs/Terrorist0.json, Terrorist1, Terrorist2 and Terrorist4: soldiers;
   Terrorist3.json: the suicide bomber. The mission controller's `terrorists` list holds the
   templates by these indexes; the spawner writes each copy's preset before it starts.
-  Terrorist5.json to Terrorist10.json (heavy gunner, sniper, bazooka soldier, cover fighters)
-  are soldiers for now, until those kinds have templates of their own.
+  Terrorist5.json and Terrorist6.json (heavy gunner, sniper) are soldiers for now, until those
+  kinds have templates of their own; tools/gen_cover_fighters.py writes 7 to 10.
 - resources/Prefabs/BulletTrail.json: the tracer that the scene's tracer pool copies.
 - resources/Animators/EnemySoldier.json and EnemyBomber.json: the "state" values the soldier brain
   writes (-1 and 0 standing, 1 and 2 walking, 4 running, 5 shooting level, 15 and 25 turning to aim
@@ -207,7 +207,7 @@ def write(relative, doc):
 def main():
     write("Animators/EnemySoldier.json", controller(bomber=False))
     write("Animators/EnemyBomber.json", controller(bomber=True))
-    for index in range(11):
+    for index in range(7):  # 7 to 10: tools/gen_cover_fighters.py
         write(f"Prefabs/Terrorist{index}.json", soldier(index, bomber=index == 3))
     write("Prefabs/BulletTrail.json", tracer())
 

@@ -10,7 +10,7 @@ missions 1, 2, 16 and 37.
 A mission scene holds the mission controller with the start transforms and the templates and
 waypoints its waves read, the objectives, the level audio, the ads facade, the tracer pool, the
 dead-body holder, the level (ground, cover, trees and a raised ridge: navigation-static colliders
-tagged by surface), the patrol paths, the player rig and the in-mission canvas with a small
+tagged by surface), the cover crates of the endless mission with their registry, the patrol paths, the player rig and the in-mission canvas with a small
 objective list beside it. Metres and degrees; +Z is north, the player starts in the south and
 looks north. The enemy positions themselves are in the game configuration (tools/gen_tables.py,
 the areas of "GamePlay1"); the level is laid out around those areas.
@@ -182,6 +182,30 @@ EFFECTS = ["Sounds/Alarm", "Sounds/Helicopter", "Sounds/JeepEngine"]
 AMBIENCE = "Sounds/JungleAmbience"
 
 
+# Cover for the cover fighters of the endless mission 37, whose sectors lie at the river, on the
+# ridge and at the huts (centre x, y, z and spawn radius, as in the configuration): shipped crates
+# on a ring just outside each spawn area, facing out, on bearings clear of the area's own cover;
+# the registry lists them when the scene starts.
+ENDLESS_COVER_AREAS = {"river": (20, 0, 60, 12), "ridge": (-60, 4, 150, 10),
+                       "huts": (70, 0, 40, 10)}
+ENDLESS_COVER_BEARINGS = (30, 150, 180, 210, 330)
+ENDLESS_COVER_RING = 1.5  # m beyond the spawn radius
+
+
+def endless_cover(d):
+    crates = []
+    for area, (cx, cy, cz, radius) in ENDLESS_COVER_AREAS.items():
+        for bearing in ENDLESS_COVER_BEARINGS:
+            a, r = math.radians(bearing), radius + ENDLESS_COVER_RING
+            crate = d.instance("CoverPoint", f"{area.capitalize()}Cover{bearing}")
+            crate["transform"] = {"position": [round(cx + r * math.sin(a), 3), cy,
+                                               round(cz + r * math.cos(a), 3)],
+                                  "rotation": [0, bearing, 0]}
+            crates.append(crate)
+    registry = d.instance("CoverPointsManager", "CoverPointsManager")
+    return d.node("CoverPoints", children=crates), registry
+
+
 def bearing_point(area, bearing, extra):
     (cx, cy, cz, r), _ = AREAS[area]
     a = math.radians(bearing)
@@ -329,6 +353,7 @@ def gameplay1():
                      [{"path": p, "id": i} for i, p in RIG_PARTS.items()])
     canvas = d.instance("InMissionCanvas", "CanvasAllPrefabs&ManagersGAME")
     objective_canvas, objective_rows = objective_list(d)
+    covers, cover_registry = endless_cover(d)
 
     controller["components"][0]["fields"] = {
         "player": ref(RIG_PLAYER), "player1": ref(RIG_PLAYER), "playerupper": ref(RIG_UPPER),
@@ -352,8 +377,8 @@ def gameplay1():
                 "render": {"fog": False, "ambientMode": "Skybox"}}
     return {"settings": settings, "objects": [
         managers, controller, objectives_obj, sound, ads, tracers, dead, sun, lvl, paths,
-        start_root, minimap, music1, music2, weapon_light, rig, canvas, objective_canvas,
-        world_objects()]}
+        start_root, minimap, music1, music2, weapon_light, rig, canvas, objective_canvas, covers,
+        cover_registry, world_objects()]}
 
 
 def text(doc):
