@@ -218,11 +218,11 @@ TEST_F(WorldEffectsTest, AnXZFollowerRemovesItselfAfterItsTarget) {
 TEST_F(WorldEffectsTest, SmallScriptsOnTheirClocks) {
     auto doomed = GameObject::Create("Smoke");
     doomed->AddComponent<DestroyTimed>();
-    auto belt = GameObject::Create("Belt");
+    auto belt                                         = GameObject::Create("Belt");
     belt->AddComponent<MeshRenderer>()->materialNames = {"Belt"};
-    auto scroll = belt->AddComponent<TextureOffsetIterate>();
-    auto cam    = GameObject::Create("GrenadeCam");
-    cam->tag    = "grenadeCam";
+    auto scroll                                       = belt->AddComponent<TextureOffsetIterate>();
+    auto cam                                          = GameObject::Create("GrenadeCam");
+    cam->tag                                          = "grenadeCam";
     cam->transform()->SetRotation(Quat::Euler(0, 30, 0));
     auto holder = GameObject::Create("Holder");
     auto lock   = GameObject::Create("Arrow");
