@@ -304,6 +304,31 @@ def objective_list(d):
     return canvas, objectives
 
 
+# World objects of the jungle by day (tools/gen_world_objects.py makes their prefabs): an ammo box
+# by the southern start, a clip to the west, two barrels and a crate of explosives on the far side
+# of the camp, and coconuts up two trees. Their ids run from 8000, clear of the scene's own.
+WORLD_OBJECTS = [
+    ("AmmoBox", "AmmoBox", (14, 0, 8)),
+    ("AmmoPowerUp", "AmmoClip", (-80, 0.5, 20)),
+    ("ExplosiveBarrel", "CampBarrel1", (44, 0.5, 148)),
+    ("ExplosiveBarrel", "CampBarrel2", (45.2, 0.5, 148.6)),
+    ("ExplosiveProp", "CampExplosives", (47, 0.5, 149)),
+    ("FallingProp", "Coconut1", (-54.5, 6.5, 40)),
+    ("FallingProp", "Coconut2", (-9.5, 6.8, 60.2)),
+]
+
+
+def world_objects():
+    d = Doc()
+    d.next = 8000
+    placed = []
+    for prefab_name, name, at in WORLD_OBJECTS:
+        o = d.instance(prefab_name, name)
+        o["transform"] = {"position": [round(v, 3) for v in at]}
+        placed.append(o)
+    return d.node("WorldObjects", children=placed)
+
+
 def gameplay1():
     d = Doc()
     managers = d.node("Managers", [comp("ManagersDontDestroyOnLoad",
@@ -353,7 +378,7 @@ def gameplay1():
     return {"settings": settings, "objects": [
         managers, controller, objectives_obj, sound, ads, tracers, dead, sun, lvl, paths,
         start_root, minimap, music1, music2, weapon_light, rig, canvas, objective_canvas, covers,
-        cover_registry]}
+        cover_registry, world_objects()]}
 
 
 def text(doc):

@@ -189,6 +189,8 @@ struct ClosestSweep : btCollisionWorld::ConvexResultCallback {
     }
 };
 
+// A sphere query decides box, sphere and capsule shapes exactly inside needsCollision (Bullet
+// then skips them); every other query and shape goes through Bullet's contact test.
 struct OverlapTest : btCollisionWorld::ContactResultCallback {
     int                         mask;
     bool                        triggers;
@@ -196,15 +198,51 @@ struct OverlapTest : btCollisionWorld::ContactResultCallback {
     const btCollisionObject*    ignore;
     std::uint32_t               stamp;
     std::vector<Ref<Collider>>* out;
-    int                         found = 0;
+    mutable int                 found  = 0;
+    bool                        sphere = false;  // the query is a sphere: exact primitives
+    btVector3                   centre{0, 0, 0};
+    btScalar                    radius = 0;
 
     OverlapTest(int m, bool t, const btCollisionObject* s, const btCollisionObject* ign,
                 std::uint32_t st, std::vector<Ref<Collider>>* o)
         : mask(m), triggers(t), self(s), ignore(ign), stamp(st), out(o) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (!out && found) return false;
-        return Prefilter(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask,
-                         triggers, nullptr, ignore);
+        auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!Prefilter(obj, mask, triggers, nullptr, ignore)) return false;
+        return !sphere || !Exact(obj);
+    }
+    // True when every shape of the object was decided here.
+    bool Exact(const btCollisionObject* obj) const {
+        if (obj->getUserIndex() == kProxyObject)
+            return TestOne(*static_cast<Proxy*>(obj->getUserPointer()), obj->getWorldTransform());
+        auto* b = static_cast<const Body*>(obj->getUserPointer());
+        if (!b->allPrimitive) return false;
+        for (Proxy* p : b->members) {
+            btTransform pose;
+            if (Accept(p, mask, triggers) && PhysicsWorld::Get().MemberPose(*p, pose))
+                TestOne(*p, pose);
+        }
+        return true;
+    }
+    // True when the shape is a primitive (decided, touching or not).
+    bool TestOne(Proxy& p, const btTransform& pose) const {
+        if (!p.shape) return false;
+        switch (SpherePrimitive(*p.shape, pose, centre, radius)) {
+            case RayResult::NotPrimitive:
+                return false;
+            case RayResult::Hit:
+                Record(&p);
+                return true;
+            default:
+                return true;
+        }
+    }
+    void Record(Proxy* p) const {
+        if (!Accept(p, mask, triggers) || p->stamp == stamp) return;
+        p->stamp = stamp;
+        ++found;
+        if (out) out->push_back(p->hold);
     }
     btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper* w1, int, int) override {
@@ -217,10 +255,7 @@ struct OverlapTest : btCollisionWorld::ContactResultCallback {
                 if (b->members.size() == 1) p = b->members[0];
             }
         }
-        if (!Accept(p, mask, triggers) || p->stamp == stamp) return 0;
-        p->stamp = stamp;
-        ++found;
-        if (out) out->push_back(p->hold);
+        if (p) Record(p);
         return 0;
     }
 };
@@ -356,6 +391,11 @@ int PhysicsWorld::Overlap(const btCollisionShape& shape, const btTransform& pose
     q.setCollisionShape(const_cast<btCollisionShape*>(&shape));
     q.setWorldTransform(pose);
     OverlapTest cb(mask, triggers, &q, ignore, ++queryStamp_, out);
+    if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        cb.sphere = true;
+        cb.centre = pose.getOrigin();
+        cb.radius = static_cast<const btSphereShape&>(shape).getRadius();
+    }
     world_->contactTest(&q, cb);
     return cb.found;
 }

@@ -125,4 +125,34 @@ RayResult RayPrimitive(const btCollisionShape& shape, const btTransform& pose,
     return RayResult::Hit;
 }
 
+RayResult SpherePrimitive(const btCollisionShape& shape, const btTransform& pose,
+                          const btVector3& centre, btScalar radius) {
+    const int type = shape.getShapeType();
+    if (type != BOX_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE &&
+        type != CAPSULE_SHAPE_PROXYTYPE)
+        return RayResult::NotPrimitive;
+    const btVector3 c     = pose.inverse() * centre;  // in the shape's frame
+    btScalar        reach = radius;
+    btVector3       nearest(0, 0, 0);  // the point of the shape's core nearest to c
+    switch (type) {
+        case BOX_SHAPE_PROXYTYPE: {
+            const btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+            for (int i = 0; i < 3; ++i) nearest[i] = std::clamp(c[i], -half[i], half[i]);
+            break;
+        }
+        case SPHERE_SHAPE_PROXYTYPE:
+            reach += static_cast<const btSphereShape&>(shape).getRadius();
+            break;
+        default: {
+            const auto& cap  = static_cast<const btCapsuleShape&>(shape);
+            const int   axis = cap.getUpAxis();
+            const auto  hh   = cap.getHalfHeight();
+            nearest[axis]    = std::clamp(c[axis], -hh, hh);
+            reach += cap.getRadius();
+            break;
+        }
+    }
+    return (c - nearest).length2() <= reach * reach ? RayResult::Hit : RayResult::Miss;
+}
+
 }  // namespace engine::physics

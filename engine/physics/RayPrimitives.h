@@ -1,6 +1,7 @@
 #pragma once
-// Engine internals: exact ray tests against Bullet's box, sphere and capsule shapes (Bullet's own
-// ray test iterates, and loses centimetres on large boxes). Included only by engine/physics.
+// Engine internals: exact ray and sphere tests against Bullet's box, sphere and capsule shapes
+// (Bullet's own ray test iterates, and loses centimetres on large boxes). Included only by
+// engine/physics.
 
 #include <btBulletCollisionCommon.h>
 
@@ -13,5 +14,11 @@ enum class RayResult { NotPrimitive, Miss, Hit };
 // shape misses it.
 RayResult RayPrimitive(const btCollisionShape& shape, const btTransform& pose,
                        const btVector3& from, const btVector3& to, btScalar& t, btVector3& normal);
+
+// Whether a sphere (world centre and radius) touches or holds a shape at `pose`; the same shapes
+// as RayPrimitive, exactly (Bullet's contact test runs its penetration solver on a shape deep
+// inside a large sphere, which costs tens of microseconds a shape).
+RayResult SpherePrimitive(const btCollisionShape& shape, const btTransform& pose,
+                          const btVector3& centre, btScalar radius);
 
 }  // namespace engine::physics
