@@ -4,9 +4,9 @@
     python3 tools/gen_mission_scenes.py          # writes the scenes
     python3 tools/gen_mission_scenes.py --check  # exit status 1 when a written scene is stale
 
-Each scene is a module tools/scenes/gameplay<N>.py (its `SCENE` and `build()`); what they share
-is in tools/scenes/common.py. Output (committed, never edited by hand):
-resources/Scenes/<SCENE>.json for every module.
+Each scene is a module in tools/scenes/ (its `SCENE` and `build()`); what they share is in
+tools/scenes/common.py. Output (committed, never edited by hand): resources/Scenes/<SCENE>.json for
+every module.
 """
 
 import glob
@@ -22,8 +22,11 @@ from scenes.common import stale, write  # noqa: E402
 
 def scenes():
     out = {}
-    for path in sorted(glob.glob(os.path.join(TOOLS, "scenes", "gameplay*.py"))):
-        module = importlib.import_module("scenes." + os.path.basename(path)[:-3])
+    for path in sorted(glob.glob(os.path.join(TOOLS, "scenes", "*.py"))):
+        name = os.path.basename(path)[:-3]
+        if name in ("__init__", "common"):
+            continue
+        module = importlib.import_module("scenes." + name)
         out[f"Scenes/{module.SCENE}.json"] = module.build()
     return out
 

@@ -2,7 +2,7 @@
 frame of a mission scene (controller, objectives, level audio, ads facade, tracer pool, dead-body
 holder, patrol paths, start transforms, player rig, in-mission canvas and objective list).
 
-A scene module (tools/scenes/gameplay<N>.py) lays out its level and calls `frame`; its `SCENE`
+A scene module (tools/scenes/<scene>.py) lays out its level and calls `frame`; its `SCENE`
 names the scene and `build()` returns the document. Metres and degrees; +Z is north.
 
 References into the rig go through override ids (9000 up); the scene's own objects are numbered
@@ -215,7 +215,8 @@ def frame(d, *, level, paths, start_transforms, start_rotation, objectives, musi
     """The objects of a mission scene, in a fixed order so ids stay put.
 
     `level(d)` returns the level's root; `extras(d)` returns more objects of the scene, added after
-    the objective list; `sun` is the directional light's fields and rotation."""
+    the objective list, or a pair (those objects, more fields of the controller, which may refer to
+    them); `sun` is the directional light's fields and rotation."""
     managers = d.node("Managers", [comp("ManagersDontDestroyOnLoad",
                                         managers=prefab("PersistentManagers"))])
     controller = d.node("GameController", [comp("GameController")])
@@ -238,7 +239,9 @@ def frame(d, *, level, paths, start_transforms, start_rotation, objectives, musi
                      [{"path": p, "id": i} for i, p in RIG_PARTS.items()])
     canvas = d.instance("InMissionCanvas", "CanvasAllPrefabs&ManagersGAME")
     objective_canvas, objective_rows = objective_list(d, objectives)
-    more = extras(d) if extras else []
+    more, more_fields = extras(d) if extras else [], {}
+    if isinstance(more, tuple):
+        more, more_fields = more
 
     fields = {"player": ref(RIG_PLAYER), "player1": ref(RIG_PLAYER), "playerupper": ref(RIG_UPPER),
               "cam11": ref(RIG_CAMERA), "weapon1": ref(RIG_WEAPONS)}
@@ -252,6 +255,7 @@ def frame(d, *, level, paths, start_transforms, start_rotation, objectives, musi
         "weaponLight": ref(weapon_light), "levelLoadFadeObject": prefab("LevelLoadFade"),
         "startRotation": start_rotation,
     })
+    fields.update(more_fields)
     controller["components"][0]["fields"] = fields
     objectives_obj["components"][0]["fields"] = {"missionObjectives": objective_rows}
 
