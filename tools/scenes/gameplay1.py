@@ -134,10 +134,45 @@ WORLD_OBJECTS = [
 
 
 
+# Hostages of mission 2 by wave (children of the shipped manager by path), tied up beside the
+# soldiers' areas of its waves (the huts, the camp, the clearing), and the goal the freed run to,
+# by the southern start; the last is escorted.
+HOSTAGES = {"HostageWave0/Hostage 0-0": (80, 0, 30), "HostageWave0/Hostage 0-1": (60, 0, 28),
+            "HostageWave1/Hostage 1-0": (62, 0, 146), "HostageWave2/Hostage 2-0": (10, 0, 205)}
+HOSTAGE_GOAL = (10, 0, 10)
+HOSTAGE_TIMERS = [210, 180, 150]  # s for each wave
+
+# Mission 16: the firing position the player walks to once wave 2 is cleared; reaching it
+# releases the held wave.
+SNIPER_POINT = (-10, 0, 110)
+NEXT_WAVE = 1  # Checkpoint.type
+
+
+def hostages(d):
+    overrides = [{"path": p, "transform": {"position": list(at)}} for p, at in HOSTAGES.items()]
+    overrides.append({"path": "HostageGoal", "transform": {"position": list(HOSTAGE_GOAL)}})
+    overrides.append({"component": "HostageManager", "fields": {"waveTimers": HOSTAGE_TIMERS}})
+    return d.instance("HostageManager", "HostageManager", overrides)
+
+
+def sniper_point(d):
+    """A shipped checkpoint, visible and reachable once its object is switched on."""
+    o = d.instance("Checkpoint", "SniperPoint", [
+        {"component": "MeshRenderer", "enabled": True},
+        {"component": "SphereCollider", "enabled": True},
+        {"component": "Checkpoint", "fields": {"type": NEXT_WAVE}}])
+    o["transform"] = {"position": list(SNIPER_POINT)}
+    o["active"] = False
+    return o
+
+
 def build():
     def extras(d):
         covers, registry = endless_cover(d)
-        return [covers, registry]
+        point = sniper_point(d)
+        # Entries 0 and 1 are not used here; 2 is mission 16's.
+        return [covers, registry, hostages(d), d.node("WaveObjects", children=[point])], {
+            "EnableWithWaveNumber": [None, None, ref(point)]}
 
     return frame(Doc(), level=level, paths=PATHS, start_transforms=STARTS,
                  start_rotation=START_ROTATION, objectives=OBJECTIVES, music=MUSIC,
