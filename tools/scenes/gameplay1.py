@@ -2,8 +2,9 @@
 
 The level: ground, cover, trees and a raised ridge, all navigation-static colliders tagged by
 surface, around the spawn areas of the game configuration (tools/gen_tables.py), which hold the
-enemy positions; the cover crates of the endless mission with their registry; the patrol paths.
-The player starts in the south and looks north.
+enemy positions; the cover crates of the endless mission with their registry; the patrol paths;
+mission 2's hostage waves and mission 16's firing position. The player starts in the south and
+looks north.
 """
 
 import math
