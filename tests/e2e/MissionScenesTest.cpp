@@ -53,7 +53,7 @@ bool Shipped(const std::string& resource) {
 // Warning and error lines, less the missing start camera while its prefab is being made beside
 // this branch.
 std::string Complaints(const LogCapture& log) {
-    const bool cameraComing = !Shipped("Prefabs/StartCamera");
+    const bool  cameraComing = !Shipped("Prefabs/StartCamera");
     std::string text;
     for (const auto& line : log.Lines()) {
         if (line.level != LogLevel::Warning && line.level != LogLevel::Error) continue;
@@ -115,7 +115,8 @@ TEST_F(MissionScenesTest, EachMissionBeginsInItsSceneWithWhatItLooksUp) {
                 << "a hostage wave for each enemy wave";
             ASSERT_FALSE(manager->hostages.empty());
             for (const auto& hostage : manager->hostages[0])
-                EXPECT_TRUE(hostage && hostage->activated && hostage->gameObject()->activeInHierarchy());
+                EXPECT_TRUE(hostage && hostage->activated &&
+                            hostage->gameObject()->activeInHierarchy());
         }
         if (c.mission == M::k_CompoundNight_Boss) {
             auto boss = FindObjectOfType<BossAI>();

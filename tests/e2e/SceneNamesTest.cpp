@@ -20,9 +20,9 @@ namespace fs = std::filesystem;
 // menu, intros, training and end scenes) and the mission table's scenes, which the menu, the
 // mission intro, the loading screen and the end screens' retry load.
 const std::vector<std::string> kLoadedScenes = {
-    "SplashScene", "Menu 1",    "GameIntro", "MissionIntro", "Tutorial",  "GameComplete",
-    "GamePlay1",   "GamePlay2", "GamePlay3", "GamePlay4",    "GamePlay5", "GamePlay6",
-    "GamePlay7",   "GamePlay8"};
+    "SplashScene",  "Menu 1",    "GameIntro", "MissionIntro", "Tutorial",
+    "GameComplete", "GamePlay1", "GamePlay2", "GamePlay3",    "GamePlay4",
+    "GamePlay5",    "GamePlay6", "GamePlay7", "GamePlay8"};
 
 // Scenes still being made beside this branch; each case passes once its file is there.
 const std::set<std::string> kComingScenes = {"Tutorial",  "GamePlay4", "GamePlay5",
@@ -54,8 +54,7 @@ TEST_F(MissionSceneNamesTest, EveryMissionsSceneIsOneOfTheLoadedScenes) {
     const auto& game = GameState::GetInstance();
     for (int mission = 1; mission <= 40; ++mission) {
         const std::string scene = game.SceneName(mission);
-        EXPECT_NE(std::find(kLoadedScenes.begin(), kLoadedScenes.end(), scene),
-                  kLoadedScenes.end())
+        EXPECT_NE(std::find(kLoadedScenes.begin(), kLoadedScenes.end(), scene), kLoadedScenes.end())
             << "mission " << mission << " plays in '" << scene << "'";
     }
 }

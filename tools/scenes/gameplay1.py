@@ -52,10 +52,11 @@ PATHS = [
     (4, [(62, 0, 32), (78, 0, 32), (78, 0, 48), (62, 0, 48)]),
 ]
 
-# The scene's three objectives; each mission keeps and rewrites its own (missions 1 and 37 keep
-# the first and the third).
-OBJECTIVES = ["Rescue all hostages.", "Eliminate all hostile threats.",
-              "Follow the minimap to the enemies."]
+# The scene's three objectives, terms of the localization table; each mission keeps and rewrites
+# its own (missions 1 and 37 keep the first and the third; the freed hostages of mission 2 tick
+# the second).
+OBJECTIVES = ["Eliminate all hostile threats.", "Rescue all hostages.",
+              "Follow Minimap, <color=red>Red-Dots</color> are Enemies location"]
 
 # Level audio: background music by index (0, 1 and 2 are used) and level effects by index.
 MUSIC = ["Music/JungleAction", "Music/JungleTension", "Music/JungleChase"]

@@ -47,10 +47,9 @@ PATHS = [
     (2, [(-34, 0, 138), (-6, 0, 138), (-6, 0, 162), (-34, 0, 162)]),
 ]
 
-# The scene's three objectives; mission 11 keeps them as written, mission 12 rewrites the first
-# two.
-OBJECTIVES = ["Eliminate all heavy gunners.", "Eliminate all hostile threats.",
-              "Clear the compound."]
+# The scene's three objectives, terms of the localization table; mission 11 keeps them as
+# written, mission 12 rewrites the first two.
+OBJECTIVES = ["Eliminate all gunners.", "Eliminate all hostile threats.", "Eliminate all enemies."]
 
 MUSIC = ["Music/JungleAction", "Music/JungleTension", "Music/JungleChase"]
 EFFECTS = ["Sounds/Alarm", "Sounds/Alarm", "Sounds/Helicopter"]

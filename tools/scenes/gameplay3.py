@@ -59,8 +59,9 @@ PATHS = [
     (9, [(35, 0, 116), (44, 0, 125), (35, 0, 134), (26, 0, 125)]),
 ]
 
-# The scene's three objectives; each mission keeps and rewrites its own (10 the first two).
-OBJECTIVES = ["Kill the terrorist leader before he escapes.", "Eliminate all hostile threats.",
+# The scene's three objectives, terms of the localization table; each mission keeps and rewrites
+# its own (10 the first two).
+OBJECTIVES = ["Kill the terrorist leader.", "Eliminate all hostile threats.",
               "Reach the extraction point."]
 
 MUSIC = ["Music/JungleTension", "Music/JungleAction", "Music/JungleChase"]
