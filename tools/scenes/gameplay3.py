@@ -1,11 +1,12 @@
 """The compound by night, "GamePlay3": missions 10 (the fleeing boss), 18 (stealth hostages) and 19
 (documents).
 
-The level: a walled compound entered from the south, with its court, the offices in the west, the
-cell block in the east and the watch tower in the north, cover around the spawn areas of the game
-configuration (tools/gen_tables.py), which hold the enemy positions. The north wall has one way
-out, shut by a barrier until the boss of mission 10 reaches the trigger before it; his path runs
-from the court past the tower to the barrier and on to the woods, where he gets away. The hostage
+The level: a walled compound with its south gate, its court, the offices in the west, the cell
+block in the east and the watch tower in the north, cover around the spawn areas of the game
+configuration (tools/gen_tables.py), which hold the enemy positions. Each mission starts inside the
+walls, facing the fight its start turn looks at. The west wall has a second way out, shut by a
+barrier until the boss of mission 10 reaches the trigger before it; his path runs from the court
+past the wall's guard post to the barrier and on into the woods, where he gets away. The hostage
 waves of mission 18 are tied up in the court, the offices and the cells; mission 19's documents lie
 in the offices and its extraction point is at the south gate.
 """
@@ -31,18 +32,20 @@ AREAS = {
 # The watch tower, whose platform (top face at y 8) holds the "tower" spawn area at (0, 8, 150).
 TOWER = (0, 8, 150, 6.5)  # centre x, platform height, centre z, half the side
 
-# Start transforms of the mission controller (x, y, z): mission 10 starts at playerStartPos,
-# mission 18 at playerStartPosDark and mission 19 at playerStartPos3; the rest are set too.
+# Start transforms of the mission controller (x, y, z): mission 10 starts at playerStartPos in
+# the north-east corner (turned 210 degrees: toward the court), mission 18 at playerStartPosDark in
+# the north-west corner (150: toward the court) and mission 19 at playerStartPos3 by the east wall
+# (270: toward the wall's guard post); the rest are set too.
 STARTS = {
-    "playerStartPos": (0, 0, 5),
-    "playerStartPosDark": (25, 0, 8),
-    "playerStartPos3": (-25, 0, 8),
-    "playerStartPos4": (-60, 0, 40),
-    "playerStartPB1": (60, 0, 40),
+    "playerStartPos": (65, 0, 175),
+    "playerStartPosDark": (-65, 0, 170),
+    "playerStartPos3": (65, 0, 40),
+    "playerStartPos4": (-60, 0, 30),
+    "playerStartPB1": (62, 0, 95),
     "playerStartPB2": (-20, 0, 130),
-    "playerStartPos5Plus": [(-55, 0, 60), (55, 0, 90), (20, 0, 160)],
+    "playerStartPos5Plus": [(-55, 0, 60), (55, 0, 160), (20, 0, 170)],
 }
-START_ROTATION = 0  # degrees: the rig looks north, at the gate
+START_ROTATION = 0  # degrees: missions without their own turn look north
 
 # Patrol paths: group number and its nodes in walking order. The stealth soldiers of mission 18
 # walk them, three to an area (court, offices, cells): wave entry "wayPointIndex" i starts on path
@@ -75,12 +78,13 @@ WORLD_OBJECTS = [
     ("ExplosiveBarrel", "CourtBarrel", (44, 0.5, 60)),
 ]
 
-# The way out in the north wall (x from -4 to 4 at z 185), the trigger before it and the boss's
-# path: he starts in the court and walks north; at the last node he has got away.
-EXIT_Z = 185
-BOSS_START = (22, 0, 92)
+# The way out in the west wall (z from 56 to 64 at x -75), the trigger before it and the boss's
+# path: he starts in the court and walks west; at the last node he has got away.
+EXIT_X, EXIT_Z = -75, 60
+BOSS_START = (24, 0, 96)
 BOSS_PATH_GROUP = 10
-BOSS_PATH = [(22, 0, 100), (14, 0, 128), (12, 0, 165), (0, 0, 178), (0, 0, 196), (0, 0, 214)]
+BOSS_PATH = [(18, 0, 98), (0, 0, 84), (-30, 0, 70), (-60, 0, 62), (-71, 0, 60), (-84, 0, 60),
+             (-100, 0, 60)]
 
 # Hostages of mission 18 by wave, tied up beside the soldiers' areas, and the goal the freed run
 # to (the south gate); the last is escorted. Children of the shipped manager by path.
@@ -103,18 +107,18 @@ def bearing_point(area, bearing, extra):
 
 def level(d):
     lv = Level(d)
-    lv.box("Ground", (0, -0.5, 110), (170, 1, 260), "Dirt")
-    for name, centre, size in [("EdgeSouth", (0, 3, -20), (170, 6, 1)),
-                               ("EdgeNorth", (0, 3, 240), (170, 6, 1)),
-                               ("EdgeWest", (-85, 3, 110), (1, 6, 260)),
-                               ("EdgeEast", (85, 3, 110), (1, 6, 260))]:
+    lv.box("Ground", (-12.5, -0.5, 95), (195, 1, 230), "Dirt")
+    for name, centre, size in [("EdgeSouth", (-12.5, 3, -20), (195, 6, 1)),
+                               ("EdgeNorth", (-12.5, 3, 210), (195, 6, 1)),
+                               ("EdgeWest", (-110, 3, 95), (1, 6, 230)),
+                               ("EdgeEast", (85, 3, 95), (1, 6, 230))]:
         lv.box(name, centre, size, "Stone")
-    # The compound's wall, 3.5 m high: the south gate is 10 m wide, the north way out 8 m.
+    # The compound's wall, 3.5 m high: the south gate is 10 m wide, the west way out 8 m.
     for name, centre, size in [("WallSouthWest", (-40, 1.75, 20), (70, 3.5, 0.6)),
                                ("WallSouthEast", (40, 1.75, 20), (70, 3.5, 0.6)),
-                               ("WallNorthWest", (-39.5, 1.75, EXIT_Z), (71, 3.5, 0.6)),
-                               ("WallNorthEast", (39.5, 1.75, EXIT_Z), (71, 3.5, 0.6)),
-                               ("WallWest", (-75, 1.75, 102.5), (0.6, 3.5, 165)),
+                               ("WallNorth", (0, 1.75, 185), (150, 3.5, 0.6)),
+                               ("WallWestSouth", (EXIT_X, 1.75, 38), (0.6, 3.5, 36)),
+                               ("WallWestNorth", (EXIT_X, 1.75, 124.5), (0.6, 3.5, 121)),
                                ("WallEast", (75, 1.75, 102.5), (0.6, 3.5, 165))]:
         lv.box(name, centre, size, "Stone")
     # Buildings, clear of the spawn areas: the offices west of theirs, the cells east of theirs.
@@ -128,9 +132,9 @@ def level(d):
             cx, cy, cz = bearing_point(area, bearing, 2 + max(size[0], size[2]) / 2)
             lv.box(f"{area.capitalize()}{name}{i + 1}", (cx, cy + size[1] / 2, cz), size, surface,
                    rot=(0, bearing, 0))
-    # Woods beyond the north wall, where the boss heads.
-    for i, (tx, tz) in enumerate([(-20, 200), (15, 205), (-10, 225), (25, 228), (-40, 215),
-                                  (45, 210), (-70, 0), (70, 5)]):
+    # Woods beyond the west wall, where the boss heads, and outside the south gate.
+    for i, (tx, tz) in enumerate([(-92, 45), (-98, 78), (-105, 48), (-88, 100), (-95, 130),
+                                  (-100, 20), (-70, 0), (70, 5)]):
         lv.tree(f"Tree{i + 1}", tx, tz)
     return d.node("Level", children=lv.parts)
 
@@ -145,11 +149,11 @@ def boss_run(d):
                       [{"component": "BossAI", "fields": {"firstWayPoint": ref(nodes[0])}}])
     boss["transform"] = {"position": list(BOSS_START), "rotation": [0, 0, 0]}
     # Not navigation-static: the level's walls and floor bake, the barrier only blocks bodies.
-    barrier = d.node("BossBlockade", [comp("BoxCollider", size=[8, 3.5, 0.8])], tag="Metal",
-                     pos=(0, 1.75, EXIT_Z))
-    trigger = d.node("NextWaveTrigger", [comp("BoxCollider", isTrigger=True, size=[8, 3, 2]),
+    barrier = d.node("BossBlockade", [comp("BoxCollider", size=[0.8, 3.5, 8])], tag="Metal",
+                     pos=(EXIT_X, 1.75, EXIT_Z))
+    trigger = d.node("NextWaveTrigger", [comp("BoxCollider", isTrigger=True, size=[2, 3, 8]),
                                          comp("NextWaveTrigger", blockade=ref(barrier))],
-                     pos=(0, 1.5, EXIT_Z - 4))
+                     pos=(EXIT_X + 4, 1.5, EXIT_Z))
     return [path, boss, barrier, trigger]
 
 
