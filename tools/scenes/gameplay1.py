@@ -31,11 +31,12 @@ AREAS = {
 RIDGE = (-60, 4, 150, 14)  # the raised ridge: centre on its top face and half its width
 
 # Start transforms of the mission controller (x, y, z): the missions of this scene start at
-# playerStartPosDark (1), playerStartPos (2, 37) and playerStartPos3 (16); the rest are set too.
+# playerStartPosDark (1), playerStartPos (2, 37) and playerStartPos3 (16: between the camp and the
+# clearing, within the sniper rifle's reach of its first three waves); the rest are set too.
 STARTS = {
     "playerStartPos": (10, 0, 5),
     "playerStartPosDark": (0, 0, 20),
-    "playerStartPos3": (-20, 0, 15),
+    "playerStartPos3": (15, 0, 145),
     "playerStartPos4": (30, 0, 10),
     "playerStartPB1": (-40, 0, 30),
     "playerStartPB2": (50, 0, 80),
@@ -146,7 +147,7 @@ HOSTAGE_TIMERS = [210, 180, 150]  # s for each wave
 
 # Mission 16: the firing position the player walks to once wave 2 is cleared; reaching it
 # releases the held wave.
-SNIPER_POINT = (-10, 0, 110)
+SNIPER_POINT = (40, 0, 75)  # within reach of the river and the huts, where its last wave is
 NEXT_WAVE = 1  # Checkpoint.type
 
 
