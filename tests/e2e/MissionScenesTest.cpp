@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Resources.h"
+#include "engine/math/Math.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "hud/GUI_Controller.h"
 #include "mission/GameController.h"
@@ -32,12 +33,14 @@ struct MissionCase {
     std::vector<int>         entries;      // of EnableWithWaveNumber the mission switches on
     std::vector<const char*> objects;      // found by name once it has begun
     bool                     hostages = false;
+    float                    reach    = 0;  // m: the first wave stands within it of the player
 };
 
 const MissionCase kCases[] = {
     {M::k_JungleDay_Easy, false, {}, {}},
     {M::k_JungleDay_Hostages, true, {}, {"HostageManager", "HostageGoal"}, true},
-    {M::k_JungleDaySniper_Legendary, false, {2}, {}},
+    // Held in place with the sniper rifle (55 m at its first level).
+    {M::k_JungleDaySniper_Legendary, false, {2}, {}, false, 55},
     {M::k_JungleDay_Endless, false, {}, {"CoverPointsManager"}},
     {M::k_CompoundDay_Gunners, true, {}, {}},
     {M::k_CompoundDay_Bombers, false, {0}, {"BomberBarrels0"}},
@@ -117,6 +120,15 @@ TEST_F(MissionScenesTest, EachMissionBeginsInItsSceneWithWhatItLooksUp) {
             for (const auto& hostage : manager->hostages[0])
                 EXPECT_TRUE(hostage && hostage->activated &&
                             hostage->gameObject()->activeInHierarchy());
+        }
+        if (c.reach > 0) {
+            Ref<GameObject> player = GameObject::FindWithTag("Player");
+            ASSERT_TRUE(player);
+            for (const auto& soldier : GameObject::FindGameObjectsWithTag("EnemySoldier"))
+                EXPECT_LE(Vec3::Distance(soldier->transform()->position(),
+                                         player->transform()->position()),
+                          c.reach)
+                    << soldier->transform()->parent()->name();
         }
         if (c.mission == M::k_CompoundNight_Boss) {
             auto boss = FindObjectOfType<BossAI>();
