@@ -37,7 +37,7 @@ void BM_CompoundSceneLoadToFirstFrame(benchmark::State& state) {
         engine::detail::ClearDocumentCache();
         state.ResumeTiming();
         if (!Engine::Boot(scene)) {
-            state.SkipWithError(scene + " did not load");
+            state.SkipWithError((scene + " did not load").c_str());
             break;
         }
         Engine::Step();
