@@ -15,13 +15,18 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "hud/GUI_Controller.h"
 #include "mission/BeforeAfterSystem.h"
+#include "mission/BombManager.h"
 #include "mission/Checkpoint.h"
 #include "mission/GameController.h"
+#include "mission/HostageManager.h"
 #include "tests/engine/core/EngineFixture.h"
 
 namespace {
 
 using M = GameState::AllMissions;
+
+// The level objects that come in waves, one for each enemy wave of the mission.
+enum class Waves { None, Bombs, Hostages };
 
 struct SceneCase {
     const char*              scene;
@@ -30,27 +35,30 @@ struct SceneCase {
     std::vector<size_t>      goals;     // entries of the controller's EnableWithWaveNumber
     bool                     checkpoint = false;  // one object tagged "Checkpoint"
     bool                     detector   = false;  // tunnelMapEntryPoint with its detector
+    Waves                    waves = Waves::None;
     // Warnings of objects still to come, by a fragment of their line.
     std::vector<std::string> pending = {};
 };
 
 const std::vector<SceneCase>& Cases() {
     static const std::vector<SceneCase> cases = {
-        {"GamePlay4", M::k_JungleNight_First, {"GuardAmmoBox"}, {0, 2}, true, false,
+        {"GamePlay4", M::k_JungleNight_First, {"GuardAmmoBox"}, {0, 2}, true, false, Waves::None,
          {"StartCam2"}},
-        {"GamePlay4", M::k_JungleNight_Sniper, {}, {6}, false, false, {"StartCam"}},
+        {"GamePlay4", M::k_JungleNight_Sniper, {}, {6}, false, false, Waves::None, {"StartCam", "Target1"}},
         {"GamePlay4",
          M::k_JungleNight_Getaway,
          {"LandMine 0", "LandMine 4"},
          {2},
          false,
          false,
+         Waves::None,
          {"JeepPrefabGetAway"}},
         {"GamePlay4", M::k_JungleNightStealth_Legendary, {"WayPoint10_1"}, {}},
         {"GamePlay4", M::k_JungleNight_Endless, {"CampCover30", "BridgeCover330"}, {}},
-        {"GamePlay5", M::k_TunnelBombs, {"Bomb 0-0", "Bomb 2-1"}, {}, false, false, {"StartCam"}},
+        {"GamePlay5", M::k_TunnelBombs, {"Bomb 0-0", "Bomb 0-1"}, {}, false, false, Waves::Bombs,
+         {"StartCam"}},
         {"GamePlay5", M::k_TunnelDark, {}, {}, true},
-        {"GamePlay5", M::k_TunnelHostages_Legendary, {"Hostage 0-0", "Hostage 2-0"}, {}, true},
+        {"GamePlay5", M::k_TunnelHostages_Legendary, {"Hostage 0-0"}, {}, true, false, Waves::Hostages},
         {"GamePlay5", M::k_TunnelCollection, {"Package 0", "Package 4"}, {}, true},
         {"GamePlay5", M::k_TunnelDestruction, {"Target 0", "Target 4"}, {}, true, true},
     };
@@ -106,6 +114,15 @@ TEST_F(NightJungleAndTunnelScenesTest, EachMissionFindsWhatItLooksUp) {
             const auto tagged = GameObject::FindGameObjectsWithTag("Checkpoint");
             ASSERT_EQ(tagged.size(), 1u);
             EXPECT_TRUE(tagged[0]->GetComponent<Checkpoint>());
+        }
+        if (c.waves == Waves::Bombs) {
+            ASSERT_TRUE(BombManager::instance);
+            EXPECT_EQ(BombManager::instance->bombWaves.size(), size_t(controller->totalWaves));
+        }
+        if (c.waves == Waves::Hostages) {
+            ASSERT_TRUE(HostageManager::instance);
+            EXPECT_EQ(HostageManager::instance->hostageWaves.size(), size_t(controller->totalWaves));
+            EXPECT_TRUE(HostageManager::instance->GetCurrentHostage());
         }
         if (c.detector) {
             ASSERT_TRUE(controller->tunnelMapEntryPoint);

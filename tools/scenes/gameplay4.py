@@ -60,7 +60,7 @@ PATHS = [(1, _square(24, 64, 5)), (2, _square(36, 76, 5)), (3, _square(30, 70, 9
 
 # The scene's three objectives; missions 7 and 9 rewrite them, 8 keeps the first two, 17 and 38
 # the first.
-OBJECTIVES = ["Protect the jeep and its cargo.", "Reach the extraction point.",
+OBJECTIVES = ["Protect the convoy.", "Reach the extraction point.",
               "Eliminate all hostile threats."]
 
 # Level audio: background music by index (0, 1 and 2 are used) and level effects by index (0 the
