@@ -18,7 +18,7 @@ namespace {
 constexpr double kLoadGoalMs = 250;
 
 struct SceneCase {
-    const char*         scene;
+    const char*            scene;
     GameState::AllMissions mission;
 };
 constexpr SceneCase kScenes[] = {

@@ -13,6 +13,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/io/Resources.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "hud/GUI_Controller.h"
 #include "mission/BeforeAfterSystem.h"
 #include "mission/BombManager.h"
@@ -32,19 +34,32 @@ struct SceneCase {
     const char*              scene;
     M                        mission;
     std::vector<std::string> objects;  // found by name, switched on
-    std::vector<size_t>      goals;     // entries of the controller's EnableWithWaveNumber
+    std::vector<size_t>      goals;    // entries of the controller's EnableWithWaveNumber
     bool                     checkpoint = false;  // one object tagged "Checkpoint"
     bool                     detector   = false;  // tunnelMapEntryPoint with its detector
-    Waves                    waves = Waves::None;
+    Waves                    waves      = Waves::None;
     // Warnings of objects still to come, by a fragment of their line.
     std::vector<std::string> pending = {};
 };
 
 const std::vector<SceneCase>& Cases() {
     static const std::vector<SceneCase> cases = {
-        {"GamePlay4", M::k_JungleNight_First, {"GuardAmmoBox"}, {0, 2}, true, false, Waves::None,
+        {"GamePlay4",
+         M::k_JungleNight_First,
+         {"GuardAmmoBox"},
+         {0, 2},
+         true,
+         false,
+         Waves::None,
          {"StartCam2"}},
-        {"GamePlay4", M::k_JungleNight_Sniper, {}, {6}, false, false, Waves::None, {"StartCam", "Target1"}},
+        {"GamePlay4",
+         M::k_JungleNight_Sniper,
+         {},
+         {6},
+         false,
+         false,
+         Waves::None,
+         {"StartCam", "Target1"}},
         {"GamePlay4",
          M::k_JungleNight_Getaway,
          {"LandMine 0", "LandMine 4"},
@@ -55,10 +70,22 @@ const std::vector<SceneCase>& Cases() {
          {"JeepPrefabGetAway"}},
         {"GamePlay4", M::k_JungleNightStealth_Legendary, {"WayPoint10_1"}, {}},
         {"GamePlay4", M::k_JungleNight_Endless, {"CampCover30", "BridgeCover330"}, {}},
-        {"GamePlay5", M::k_TunnelBombs, {"Bomb 0-0", "Bomb 0-1"}, {}, false, false, Waves::Bombs,
+        {"GamePlay5",
+         M::k_TunnelBombs,
+         {"Bomb 0-0", "Bomb 0-1"},
+         {},
+         false,
+         false,
+         Waves::Bombs,
          {"StartCam"}},
         {"GamePlay5", M::k_TunnelDark, {}, {}, true},
-        {"GamePlay5", M::k_TunnelHostages_Legendary, {"Hostage 0-0"}, {}, true, false, Waves::Hostages},
+        {"GamePlay5",
+         M::k_TunnelHostages_Legendary,
+         {"Hostage 0-0"},
+         {},
+         true,
+         false,
+         Waves::Hostages},
         {"GamePlay5", M::k_TunnelCollection, {"Package 0", "Package 4"}, {}, true},
         {"GamePlay5", M::k_TunnelDestruction, {"Target 0", "Target 4"}, {}, true, true},
     };
@@ -96,7 +123,9 @@ TEST_F(NightJungleAndTunnelScenesTest, EachMissionFindsWhatItLooksUp) {
         ASSERT_EQ(game.SceneName(mission), c.scene);
         LogCapture log;
         ASSERT_TRUE(Engine::Boot(c.scene));
-        Engine::RunFor(3);  // the rig is assembled at 1 s, the render settings at 0.25 s
+        // The rig is assembled at 1 s, the render settings come at 0.25 s; the dark tunnel's
+        // power is cut at 6 s.
+        Engine::RunFor(c.mission == M::k_TunnelDark ? 7.f : 3.f);
 
         for (const auto& line : log.Lines())
             if (line.level >= LogLevel::Warning && !Pending(c, line.text))
@@ -121,8 +150,15 @@ TEST_F(NightJungleAndTunnelScenesTest, EachMissionFindsWhatItLooksUp) {
         }
         if (c.waves == Waves::Hostages) {
             ASSERT_TRUE(HostageManager::instance);
-            EXPECT_EQ(HostageManager::instance->hostageWaves.size(), size_t(controller->totalWaves));
+            EXPECT_EQ(HostageManager::instance->hostageWaves.size(),
+                      size_t(controller->totalWaves));
             EXPECT_TRUE(HostageManager::instance->GetCurrentHostage());
+        }
+        if (c.mission == M::k_TunnelDark) {
+            auto rock     = GameObject::Find("TunnelRockMesh");
+            auto renderer = rock ? rock->GetComponent<MeshRenderer>() : Ref<MeshRenderer>();
+            ASSERT_TRUE(renderer && renderer->sharedMaterial());
+            EXPECT_EQ(renderer->sharedMaterial()->name, "TunnelRockDark");
         }
         if (c.detector) {
             ASSERT_TRUE(controller->tunnelMapEntryPoint);

@@ -15,7 +15,7 @@ the packages of mission 20, the equipment of mission 21 and its passage detector
 
 import math
 
-from scenes.common import Doc, Level, comp, frame, ref
+from scenes.common import RIG_PARTS, RIG_WEAPONS, Doc, Level, comp, frame, ref
 
 SCENE = "GamePlay5"
 
@@ -89,6 +89,13 @@ TARGETS = [(0, 0, 66), (-20, 0, 96), (-45, 0, 114), (26, 0, 140), (3, 0, 190)]
 TARGET_TIME = 150
 EXTRACTION = (0, 0, -10)
 PASSAGE_DETECTOR = (-15, 0, 100)
+
+# The tunnel's look: the rock, the timber beams and the lamps, whose materials the player's goggles
+# and mission 6's power cut swap (the rock flickers before the cut).
+LOOK = {"tunnelGround": "TunnelRock", "tunnelWood": "TunnelBeams",
+        "tunnelGroundN": "TunnelRockNight", "tunnelWoodN": "TunnelBeamsNight",
+        "tunnelGroundDark": "TunnelRockDark", "tunnelWoodsDark": "TunnelBeamsDark",
+        "tunnelLightsDark": "TunnelLampsOff"}
 
 # World objects: an ammo box at the mouth, a clip in the hall, barrels and explosives in the
 # depot.
@@ -196,6 +203,18 @@ def ceiling(d):
                   pos=(0, WALL_HEIGHT + 0.5, (GRID_Z[0] + GRID_Z[1]) / 2))
 
 
+def look(d):
+    """The renderers of the tunnel's look, and the fields the player's weapons get for them."""
+    rock = d.node("TunnelRockMesh", [comp("MeshRenderer", materials=[LOOK["tunnelGround"]]),
+                                     {"type": "Animator", "enabled": False,
+                                      "fields": {"runtimeAnimatorController": "TunnelFlicker"}}])
+    beams = d.node("TunnelBeamsMesh", [comp("MeshRenderer", materials=[LOOK["tunnelWood"]])])
+    lamps = d.node("TunnelLampsMesh", [comp("MeshRenderer", materials=["TunnelLamps"])])
+    fields = {"isTunnel": True, "tunnelGroundMesh": ref(rock), "tunnelWoodMesh": ref(beams),
+              "tunnelLightsMesh": ref(lamps), **LOOK}
+    return d.node("TunnelLook", children=[rock, beams, lamps]), fields
+
+
 def placed(d, prefab_name, name, at, overrides=()):
     o = d.instance(prefab_name, name, overrides)
     o["transform"] = {"position": [round(v, 3) for v in at]}
@@ -244,11 +263,19 @@ def mission_objects(d):
 
 
 def build():
+    weapons = {}
+
     def extras(d):
         objects, fields = mission_objects(d)
-        return [ceiling(d)] + objects, fields
+        looks, weapons["fields"] = look(d)
+        return [ceiling(d), looks] + objects, fields
 
-    return frame(Doc(), level=level, paths=PATHS, start_transforms=STARTS,
-                 start_rotation=START_ROTATION, objectives=OBJECTIVES, music=MUSIC,
-                 effects=EFFECTS, ambience_clip=AMBIENCE, sun=LIGHT, render=RENDER, extras=extras,
-                 placements=WORLD_OBJECTS)
+    doc = frame(Doc(), level=level, paths=PATHS, start_transforms=STARTS,
+                start_rotation=START_ROTATION, objectives=OBJECTIVES, music=MUSIC,
+                effects=EFFECTS, ambience_clip=AMBIENCE, sun=LIGHT, render=RENDER, extras=extras,
+                placements=WORLD_OBJECTS)
+    # The player's weapons take the tunnel's look.
+    rig = next(o for o in doc["objects"] if o.get("prefab") == "Prefabs/PlayerRig")
+    rig["overrides"].append({"path": RIG_PARTS[RIG_WEAPONS], "component": "PlayerWeapons",
+                             "fields": weapons["fields"]})
+    return doc
