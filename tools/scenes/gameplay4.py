@@ -82,6 +82,9 @@ RENDER = {"fog": True, "fogMode": "Linear", "fogColor": [0.04, 0.05, 0.09, 1],
 GETAWAY_ROUTE = [(-10, 0, 20), (-12, 0, 35), (-8, 0, 50), (-4, 0, 62), (-2, 0, 75),
                  (-6, 0, 88), (-10, 0, 100), (-8, 0, 110), (-6, 0, 118), (-5, 0, 124),
                  (-3, 0, 146), (10, 0, 166), (35, 0, 180), (60, 0, 190), (76, 0, 206)]
+# Mission 8: the convoy jeep's route up the trail to its stop by the road, below the tower.
+CONVOY_ROUTE = [(-12, 0, 20), (-12, 0, 45), (-8, 0, 70), (-6, 0, 95), (-6, 0, 115),
+                (-6, 0, 132), (-6, 0, 146)]
 MINES = [(-7, 0, 129), (-3, 0, 131), (-6, 0, 134), (-2, 0, 137), (-5, 0, 140)]
 
 # The extraction point of missions 7 and 9 (tagged "Checkpoint"), the sniper's extraction of
@@ -191,11 +194,14 @@ def mission_objects(d):
                    [placed(d, "LandMine", f"LandMine {i}", p) for i, p in enumerate(MINES)])
     route = d.node("GetawayRoute", children=[d.node(f"GetawayPoint{i}", pos=p)
                                              for i, p in enumerate(GETAWAY_ROUTE)])
+    convoy = d.node("ConvoyRoute", children=[d.node(f"ConvoyPoint{i}", pos=p)
+                                             for i, p in enumerate(CONVOY_ROUTE)])
     goals = [None] * 7
     goals[0] = {"ref": WORLD_FIRST_ID}  # mission 7: the guard's ammo, off after the first wave
     goals[2] = ref(rifle)                # missions 7 and 9: the rifle of the later waves
     goals[6] = ref(sniper_exit)          # mission 8: the way out once the road is clear
-    objects = [d.node("MissionObjects", children=[extraction, sniper_exit, rifle, mines, route])]
+    objects = [d.node("MissionObjects", children=[extraction, sniper_exit, rifle, mines, route,
+                                                  convoy])]
     return objects, {"EnableWithWaveNumber": goals}
 
 
