@@ -60,8 +60,9 @@ PATHS = [(1, _loop(2, 57, 4)), (2, _loop(8, 63, 4)), (3, [(5, 0, 48), (5, 0, 70)
          (6, [(-8, 0, 90), (-18, 0, 108), (-12, 0, 104)]),
          (7, _loop(17, 137, 4)), (8, _loop(23, 143, 4)), (9, [(12, 0, 130), (25, 0, 148)])]
 
-# The scene's three objectives; missions 6, 15, 20 and 21 rewrite them, 5 keeps them.
-OBJECTIVES = ["Defuse all bombs in time.", "Eliminate all hostile threats.", "Clear the tunnel."]
+# The scene's three objectives; missions 6, 15, 20 and 21 rewrite them, 5 keeps them (its bombs
+# tick the second, its kills the third).
+OBJECTIVES = ["Clear the tunnel.", "Defuse all bombs in time.", "Eliminate all hostile threats."]
 
 # Level audio: music by index (0 and 1 are used), level effects by index (1 the alarm).
 MUSIC = ["Music/JungleTension", "Music/JungleAction", "Music/JungleChase"]
