@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Resources.h"
+#include "engine/nav/Navigation.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -40,6 +41,9 @@ struct SceneCase {
     Waves                    waves      = Waves::None;
     // Warnings of objects still to come, by a fragment of their line.
     std::vector<std::string> pending = {};
+    // Every spawn point of the mission's waves has a way on foot to the player's start (not so
+    // for the sniper's tower, whose soldiers go for the convoy).
+    bool reachable = true;
 };
 
 const std::vector<SceneCase>& Cases() {
@@ -59,7 +63,8 @@ const std::vector<SceneCase>& Cases() {
          false,
          false,
          Waves::None,
-         {"StartCam", "Target1"}},
+         {"StartCam", "Target1"},
+         false},
         {"GamePlay4",
          M::k_JungleNight_Getaway,
          {"LandMine 0", "LandMine 4"},
@@ -90,6 +95,24 @@ const std::vector<SceneCase>& Cases() {
         {"GamePlay5", M::k_TunnelDestruction, {"Target 0", "Target 4"}, {}, true, true},
     };
     return cases;
+}
+
+// The spawn points of a list of waves, with the alternative points of an entry; heavy gunners
+// hold their post (the roof of mission 7) and are left out.
+std::vector<Vector3> SpawnPoints(const PlistValue& waves) {
+    std::vector<Vector3> points;
+    auto                 add = [&](const PlistValue* at) {
+        if (at) points.push_back(GameState::ParseVector3(at->ScalarText().value_or("")));
+    };
+    for (const PlistValue& wave : waves.array())
+        for (const PlistValue& entry : wave.array()) {
+            const PlistValue* kind = entry.Find("difficulty");
+            if (kind && kind->string().find("Gunner") != std::string::npos) continue;
+            add(entry.Find("position"));
+            if (const PlistValue* all = entry.Find("allPositions"))
+                for (const PlistValue& spot : all->array()) add(spot.Find("position"));
+        }
+    return points;
 }
 
 bool Pending(const SceneCase& c, const std::string& line) {
@@ -159,6 +182,23 @@ TEST_F(NightJungleAndTunnelScenesTest, EachMissionFindsWhatItLooksUp) {
             auto renderer = rock ? rock->GetComponent<MeshRenderer>() : Ref<MeshRenderer>();
             ASSERT_TRUE(renderer && renderer->sharedMaterial());
             EXPECT_EQ(renderer->sharedMaterial()->name, "TunnelRockDark");
+        }
+        if (c.reachable) {
+            ASSERT_TRUE(controller->player);
+            const Vector3 start = controller->player->transform()->position();
+            PlistValue    waves = controller->isEndless ? PlistValue() : controller->enemyWaves;
+            if (controller->isEndless)
+                for (const auto& sector : controller->endlessData)
+                    for (const PlistValue& wave : sector.randomWaves.array())
+                        waves.array().push_back(wave);
+            const std::vector<Vector3> points = SpawnPoints(waves);
+            EXPECT_FALSE(points.empty());
+            for (const Vector3& p : points) {
+                NavMeshPath path;
+                NavMesh::CalculatePath(p, start, NavMesh::AllAreas, path);
+                EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete)
+                    << "from " << p.x << ", " << p.y << ", " << p.z;
+            }
         }
         if (c.detector) {
             ASSERT_TRUE(controller->tunnelMapEntryPoint);
