@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "core/GameState.h"
+#include "enemies/AutoWayPoint.h"
 #include "enemies/BossAI.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Resources.h"
 #include "engine/math/Math.h"
+#include "engine/nav/Navigation.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "hud/GUI_Controller.h"
 #include "mission/GameController.h"
@@ -48,6 +50,30 @@ const MissionCase kCases[] = {
     {M::k_CompoundNight_StealthHostage, false, {}, {"HostageManager", "HostageGoal"}, true},
     {M::k_CompoundNight_Documents, false, {1, 2}, {"Documents"}},
 };
+
+// The spawn points of the mission's waves, with the alternative points of an entry; heavy
+// gunners hold their post on the store's roof and are left out.
+std::vector<Vector3> SpawnPoints(const PlistValue& waves) {
+    std::vector<Vector3> points;
+    auto                 add = [&](const PlistValue* at) {
+        if (at) points.push_back(GameState::ParseVector3(at->ScalarText().value_or("")));
+    };
+    for (const PlistValue& wave : waves.array())
+        for (const PlistValue& entry : wave.array()) {
+            const PlistValue* kind = entry.Find("difficulty");
+            if (kind && kind->string().find("Gunner") != std::string::npos) continue;
+            add(entry.Find("position"));
+            if (const PlistValue* all = entry.Find("allPositions"))
+                for (const PlistValue& spot : all->array()) add(spot.Find("position"));
+        }
+    return points;
+}
+
+bool Walkable(const Vector3& from, const Vector3& to) {
+    NavMeshPath path;
+    NavMesh::CalculatePath(from, to, NavMesh::AllAreas, path);
+    return path.status == NavMeshPathStatus::PathComplete;
+}
 
 bool Shipped(const std::string& resource) {
     return fs::is_regular_file(fs::path(GAME_RESOURCES_DIR) / (resource + ".json"));
@@ -121,6 +147,13 @@ TEST_F(MissionScenesTest, EachMissionBeginsInItsSceneWithWhatItLooksUp) {
                 EXPECT_TRUE(hostage && hostage->activated &&
                             hostage->gameObject()->activeInHierarchy());
         }
+        // Every soldier of the story waves has a way on foot to the player's start.
+        if (!controller->isEndless) {
+            ASSERT_TRUE(controller->player);
+            const Vector3 start = controller->player->transform()->position();
+            for (const Vector3& p : SpawnPoints(controller->enemyWaves))
+                EXPECT_TRUE(Walkable(p, start)) << "from " << p.x << ", " << p.y << ", " << p.z;
+        }
         if (c.reach > 0) {
             Ref<GameObject> player = GameObject::FindWithTag("Player");
             ASSERT_TRUE(player);
@@ -135,6 +168,18 @@ TEST_F(MissionScenesTest, EachMissionBeginsInItsSceneWithWhatItLooksUp) {
             ASSERT_TRUE(boss);
             EXPECT_TRUE(boss->firstWayPoint);
             EXPECT_EQ(boss->enemyState, BossAI::EnemyState::Patrol);
+            // His path leads on foot from where he stands to where he gets away.
+            Ref<AutoWayPoint> last;
+            for (Ref<AutoWayPoint> node = boss->firstWayPoint; node;) {
+                EXPECT_TRUE(Walkable(boss->transform()->position(), node->transform()->position()))
+                    << node->name();
+                last = node;
+                node = nullptr;
+                for (const auto& other : last->connected)
+                    if (other && other->waypointNumber == last->waypointNumber + 1) node = other;
+            }
+            ASSERT_TRUE(last);
+            EXPECT_TRUE(last->IsLastOfPath()) << "he gets away at " << last->name();
             auto gate = GameObject::Find("NextWaveTrigger");
             ASSERT_TRUE(gate);
             EXPECT_TRUE(gate->GetComponent<NextWaveTrigger>()->blockade);

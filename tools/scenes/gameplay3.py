@@ -127,6 +127,7 @@ def level(d):
     lv.box("Garage", (-45, 2, 40), (14, 4, 10), "Metal")
     x, top, z, half = TOWER
     lv.box("Tower", (x, top / 2, z), (2 * half, top, 2 * half), "Stone")
+    lv.ramp("TowerStairs", (x, 0, z - half - 16), (x, top, z - half), 3, "Wood")
     for area, (_, cover) in AREAS.items():
         for i, (name, bearing, size, surface) in enumerate(cover):
             cx, cy, cz = bearing_point(area, bearing, 2 + max(size[0], size[2]) / 2)
