@@ -2,11 +2,13 @@
 // begun mission controller, its stick held forward below the sprint and a finger dragging over
 // the look area. Frames of 0.02 s, so each frame runs exactly one fixed step (the walker's
 // probes, the vitals' aim, the physics). The first case gives the rig a bare look area; the
-// second runs it under the shipped in-mission canvas, screens and all.
+// second runs it under the shipped in-mission canvas, screens and all; the third stands still
+// with no input. Each prints its heap allocations per frame.
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include "bench/AllocationCounter.h"
 #include "core/GameState.h"
 #include "core/GameStatisticsManager.h"
 #include "engine/base/Log.h"
@@ -27,6 +29,7 @@
 #include "hud/GUI_Controller.h"
 #include "mission/GameController.h"
 #include "player/FPSController.h"
+#include "player/FPSPlayer.h"
 
 namespace {
 
@@ -56,7 +59,15 @@ void BareLookArea() {
     stick->AddComponent<AxisJoystick>();
 }
 
-void RunRig(benchmark::State& state, bool fullCanvas) {
+// The rig's crosshair is made and drawn (its image not transparent).
+bool CrosshairShown() {
+    auto player = FindObjectOfType<FPSPlayer>();
+    if (!player || !player->CrosshairGuiObjInstance) return false;
+    auto image = player->CrosshairGuiObjInstance->GetComponentInChildren<Image>(true);
+    return image && image->color.a > 0;
+}
+
+void RunRig(benchmark::State& state, bool fullCanvas, bool moving = true) {
     Log::SetEnabled(false);
     Resources::SetRoot(GAME_RESOURCES_DIR);
     PlayerPrefs::UseMemory();
@@ -76,25 +87,33 @@ void RunRig(benchmark::State& state, bool fullCanvas) {
     for (int i = 0; i < 150; ++i) Engine::Step();  // landed, look open, play panel shown
 
     auto look = GameObject::Find("Player")->GetComponent<FPSController>();
-    FindObjectOfType<AxisJoystick>()->Drive(Vector2(0, 0.6f));
-    InputInjector::TouchBegin(0, kLookAt);
+    if (moving) {
+        FindObjectOfType<AxisJoystick>()->Drive(Vector2(0, 0.6f));
+        InputInjector::TouchBegin(0, kLookAt);
+    }
     Engine::Step();
     const float startYaw = look->rotationX;
 
     int          frames = 0;
     float        side   = 1;
     const double before = Time::fixedTime();
+    bench::allocations  = 0;
+    bench::counting     = true;
     for (auto _ : state) {
         side = -side;  // back and forth, so the finger stays on the area
-        InputInjector::TouchMove(0, kLookAt + Vector2(side * 4, 0));
+        if (moving) InputInjector::TouchMove(0, kLookAt + Vector2(side * 4, 0));
         Engine::Step();
         ++frames;
     }
+    bench::counting = false;
+    state.counters["allocs/frame"] =
+        frames > 0 ? static_cast<double>(bench::allocations) / frames : 0;
     const double steps                  = (Time::fixedTime() - before) / Time::fixedDeltaTime();
     state.counters["fixed steps/frame"] = frames > 0 ? steps / frames : 0;
     state.counters["looked"]            = look->rotationX != startYaw ? 1 : 0;
+    state.counters["crosshair"]         = CrosshairShown() ? 1 : 0;
     state.SetLabel(fmt::format("goal: Time < {} us per frame with its fixed step", kGoalUs));
-    InputInjector::TouchEnd(0);
+    if (moving) InputInjector::TouchEnd(0);
     Engine::Reset();
     Log::SetEnabled(true);
 }
@@ -106,7 +125,14 @@ void BM_PlayerRigFrameUnderTheMissionCanvas(benchmark::State& state) {
     RunRig(state, true);
 }
 
+// Standing with no input: the touches and the injector allocate nothing, so the frame's
+// allocations are those of the rig's own steps (the crosshair's included).
+void BM_PlayerRigFrameStandingStill(benchmark::State& state) {
+    RunRig(state, false, false);
+}
+
 BENCHMARK(BM_PlayerRigFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayerRigFrameStandingStill)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayerRigFrameUnderTheMissionCanvas)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
+#include "engine/core/Engine.h"
+#include "engine/core/LiveList.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Math.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -34,6 +36,13 @@ constexpr float kHoldAcceleration = 60;     // m/s^2 of the brake that stops the
 constexpr float kOtherTargetRange = 12;     // m of shooting and stopping at a non-player target
 constexpr float kAimLowering      = 0.25f;  // m the chase point sits below the target
 constexpr float kUnseenStopping   = 1;      // m, the agent's stopping distance while unseen
+
+engine::detail::LiveList<EnemyAINew>& Enabled() {
+    static engine::detail::LiveList<EnemyAINew> enabled;
+    return enabled;
+}
+
+const int resetHook = EngineHooks::reset().Add([] { Enabled().Clear(); });
 
 }  // namespace
 
@@ -82,8 +91,17 @@ void EnemyAINew::FindPlayer() {
     soldier::FindPlayer(playerObj, PlayerWeaponsComponent);
 }
 
+void EnemyAINew::OnEnable() {
+    Enabled().Add(this);
+}
+
 void EnemyAINew::OnDisable() {
     agent = nullptr;
+    Enabled().Remove(this);
+}
+
+std::vector<Ref<EnemyAINew>> EnemyAINew::Roster() {
+    return Enabled().Items();
 }
 
 // --- Frame step

@@ -11,6 +11,7 @@
 // EnemyAINew_Kill.cpp (the kill statistics).
 
 #include <string>
+#include <vector>
 
 #include "enemies/EnemyAI.h"
 #include "engine/core/Component.h"
@@ -145,10 +146,14 @@ class EnemyAINew : public Behaviour {
     void SetTarget(const std::string& tag, bool enableAttack);
     // The kill statistics, the release of its cover and mission 31's count (EnemyAINew_Kill.cpp).
     void DieStats();
+    // The enabled cover brains on active objects, in the order they were enabled; what the
+    // first-shot alert scans. A copy: alerting may start sequences.
+    static std::vector<Ref<EnemyAINew>> Roster();
 
   protected:
     void Start() override;
     void Update() override;
+    void OnEnable() override;
     void OnDisable() override;
 
   private:

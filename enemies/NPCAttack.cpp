@@ -159,7 +159,7 @@ void NPCAttack::AlertOthers() {
         if (soldier != AIComponent && soldier->enemyState != EnemyAI::EnemyState::Attack &&
             near(*soldier))
             soldier->GoToAttack();
-    for (const Ref<EnemyAINew>& soldier : FindObjectsOfType<EnemyAINew>())
+    for (const Ref<EnemyAINew>& soldier : EnemyAINew::Roster())
         if (soldier != AIComponentNew && soldier->enemyState != EnemyAINew::EnemyState::Attack &&
             near(*soldier))
             soldier->GoToAttack();

@@ -28,6 +28,7 @@ class WeaponBehavior;
 class FPSController;
 class WeaponEffects;
 class HealthText;
+class RectTransform;
 
 class FPSPlayer : public Behaviour {
     COMPONENT(FPSPlayer, Behaviour)
@@ -158,6 +159,7 @@ class FPSPlayer : public Behaviour {
     void                TiltWeaponCamera();
     void                UpdateZoom();
     void                UpdateCrosshair();
+    Ref<Image>          CrosshairImage();
     void                UseRay();
     Ref<WeaponBehavior> CurrentWeapon();
 
@@ -170,4 +172,9 @@ class FPSPlayer : public Behaviour {
     void DropArmor();
 
     bool dying_ = false;  // Die ran: a second one does nothing
+
+    // The crosshair's image and rectangle, looked up again once gone or when the instance changes.
+    Ref<GameObject>    crosshairOwner_;
+    Ref<Image>         crosshairImage_;
+    Ref<RectTransform> crosshairRect_;
 };

@@ -75,7 +75,7 @@ void FPSPlayer::UpdateCrosshair() {
         autofireTargetLocked = false;
         return;
     }
-    auto image = CrosshairGuiObjInstance->GetComponentInChildren<Image>(true);
+    const Ref<Image> image = CrosshairImage();
     if (!image) return;
     const auto& weapon    = WeaponBehaviorComponent;
     const float now       = Time::time();
@@ -113,8 +113,17 @@ void FPSPlayer::UpdateCrosshair() {
     const float aim    = weapon ? weapon->aimDistance : 85;
     const float target = aim < 15 ? 1.5f : (85 - std::min(aim, 85.0f)) / 70 + 0.5f;
     factor += (target - factor) * 0.2f;
-    if (auto rect = image->GetComponent<RectTransform>())
-        rect->sizeDelta = orignalScaleMax.size() * factor;
+    if (crosshairRect_) crosshairRect_->sizeDelta = orignalScaleMax.size() * factor;
+}
+
+Ref<Image> FPSPlayer::CrosshairImage() {
+    if (!crosshairImage_ || crosshairOwner_ != CrosshairGuiObjInstance) {
+        crosshairOwner_ = CrosshairGuiObjInstance;
+        crosshairImage_ = CrosshairGuiObjInstance->GetComponentInChildren<Image>(true);
+        crosshairRect_ =
+            crosshairImage_ ? crosshairImage_->GetComponent<RectTransform>() : Ref<RectTransform>();
+    }
+    return crosshairImage_;
 }
 
 // Sends "PickUpItem" and "ActivateObject" up from a usable collider in front of the camera while

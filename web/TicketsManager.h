@@ -107,6 +107,7 @@ class TicketsManager : public Behaviour {
     Seat FindAndAddSeat(const std::string& seatString);
     Seat AddUnAvailableSeat(const std::string& seatString);
     Seat AddEmptySeat();
+    Seat MakeSeat(BookingInterface::SeatData seat);
     // The seat map's sources: a cell of seatDataGrid (an empty cell outside it) and a row title.
     Seat        GetObject(int w, int h);
     std::string GetValidRowName(int row);

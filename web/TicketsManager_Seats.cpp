@@ -1,6 +1,7 @@
 // Page 2 of the booking panel: the seat reply, the seat-plan grammar and the cells the seat map
 // shows.
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "engine/base/Log.h"
@@ -53,11 +54,25 @@ std::string DropFirst(std::string_view s) {
 
 }  // namespace
 
-// The seats of dataArray by row and number, made once per seat reply.
+// The seats of dataArray by row and number, made once per seat reply, and the blocks the grid's
+// cells are made in: a cell shares its block's ownership, so a map of a thousand cells makes a
+// few blocks rather than a thousand allocations.
 struct tickets::SeatIndex {
+    static constexpr size_t kBlock = 256;  // cells per block
+
     const SeatData*                         data = nullptr;  // the dataArray it was made from
     size_t                                  size = 0;
     std::unordered_map<std::string, size_t> first;  // row and number -> the first such seat
+    std::shared_ptr<std::vector<SeatData>>  block;  // the cells being made
+
+    TicketsManager::Seat Make(SeatData seat) {
+        if (!block || block->size() == block->capacity()) {
+            block = std::make_shared<std::vector<SeatData>>();
+            block->reserve(kBlock);
+        }
+        block->push_back(std::move(seat));
+        return TicketsManager::Seat(block, &block->back());
+    }
 };
 
 namespace {
@@ -67,6 +82,7 @@ void BuildIndex(const std::vector<SeatData>& dataArray, tickets::SeatIndex& inde
     index.size = dataArray.size();
     index.first.clear();
     index.first.reserve(dataArray.size());
+    index.block.reset();  // the cells of the last map keep theirs
     for (size_t i = 0; i < dataArray.size(); ++i)
         index.first.emplace(SeatKey(dataArray[i].rowname, dataArray[i].seatno), i);
 }
@@ -158,11 +174,13 @@ void TicketsManager::OnGetSeatsFailed(const std::string&) {
 void TicketsManager::PopulateSeatsGrid() {
     seatDataGrid.clear();
     const size_t cap = kMaxPlanSide + 1;
+    seatDataGrid.reserve(std::min(seatPlan.size(), cap));
     for (size_t i = 0; i < seatPlan.size() && seatDataGrid.size() < cap; ++i) {
         const std::string& text  = seatPlan[i];
         const size_t       width = seatDataGrid.empty() ? cap : seatDataGrid[0].size();
         std::vector<Seat>  row;
-        auto               empties = [&](std::string_view gap) {
+        row.reserve(width);
+        auto empties = [&](std::string_view gap) {
             for (size_t n = Characters(gap); n > 0 && row.size() < width; --n)
                 row.push_back(AddEmptySeat());
         };
@@ -202,27 +220,33 @@ TicketsManager::Seat TicketsManager::FindAndAddSeat(const std::string& seatStrin
     const auto [row, number] = SplitSeat(seatString);
     const auto it            = index.first.find(SeatKey(row, number));
     if (it == index.first.end()) return AddUnAvailableSeat(seatString);
-    auto seat              = std::make_shared<SeatData>(dataArray[it->second]);
-    seat->inGameSeatStatus = 1;
-    return seat;
+    SeatData seat         = dataArray[it->second];
+    seat.inGameSeatStatus = 1;
+    return index.Make(std::move(seat));
 }
 
 TicketsManager::Seat TicketsManager::AddUnAvailableSeat(const std::string& seatString) {
     const auto [row, number] = SplitSeat(seatString);
-    auto s                   = std::make_shared<SeatData>();
-    s->rowname               = row;
-    s->seatno                = number;
-    s->completeseatno        = "*-*-*-" + row + "-" + number;
-    s->seatTypeId = s->seatStatusId = s->movietypeid = -1;
-    s->inGameSeatStatus                              = 0;
-    return s;
+    SeatData s;
+    s.rowname        = row;
+    s.seatno         = number;
+    s.completeseatno = "*-*-*-" + row + "-" + number;
+    s.seatTypeId = s.seatStatusId = s.movietypeid = -1;
+    s.inGameSeatStatus                            = 0;
+    return MakeSeat(std::move(s));
 }
 
 TicketsManager::Seat TicketsManager::AddEmptySeat() {
-    auto s        = std::make_shared<SeatData>();
-    s->seatTypeId = s->seatStatusId = s->movietypeid = -1;
-    s->inGameSeatStatus                              = -1;
-    return s;
+    SeatData s;
+    s.seatTypeId = s.seatStatusId = s.movietypeid = -1;
+    s.inGameSeatStatus                            = -1;
+    return MakeSeat(std::move(s));
+}
+
+// In the reply's blocks while there is a reply; on its own otherwise.
+TicketsManager::Seat TicketsManager::MakeSeat(SeatData seat) {
+    if (seatIndex_) return seatIndex_->Make(std::move(seat));
+    return std::make_shared<SeatData>(std::move(seat));
 }
 
 // --- What the seat map reads

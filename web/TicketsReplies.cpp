@@ -1,5 +1,6 @@
 #include "web/TicketsReplies.h"
 
+#include <cstdlib>
 #include <limits>
 
 #include "engine/base/Log.h"
@@ -326,12 +327,320 @@ class SeatReplySax {
     bool             seenAvailable_ = false, seenPlan_ = false, seenAll_ = false;
 };
 
+// A strict JSON scanner (RFC 8259, as nlohmann's parser accepts it: a leading UTF-8 byte-order
+// mark skipped, strings checked as UTF-8, nothing but white space after the value) that hands
+// its events to the reader above. Iterative, so no nesting depth exhausts the stack; strings
+// are copied in runs into one buffer that keeps its capacity. nlohmann's lexer, reading a byte
+// at a time, took most of the reply's time.
+template <class Sax>
+class JsonScanner {
+  public:
+    using Json = nlohmann::json;
+    JsonScanner(std::string_view text, Sax& sax)
+        : p_(text.data()), end_(text.data() + text.size()), sax_(sax) {}
+
+    bool Run() {
+        if (end_ - p_ >= 1 && static_cast<unsigned char>(*p_) == 0xEF) {
+            if (end_ - p_ < 3 || static_cast<unsigned char>(p_[1]) != 0xBB ||
+                static_cast<unsigned char>(p_[2]) != 0xBF)
+                return Error();
+            p_ += 3;
+        }
+        // open_: one entry per open container, true for an object.
+        bool expectValue = true;
+        for (;;) {
+            SkipSpace();
+            if (expectValue) {
+                if (p_ == end_) return Error();
+                const char c = *p_;
+                if (c == '{') {
+                    ++p_;
+                    if (!sax_.start_object(static_cast<std::size_t>(-1))) return false;
+                    SkipSpace();
+                    if (p_ != end_ && *p_ == '}') {
+                        ++p_;
+                        if (!sax_.end_object()) return false;
+                        expectValue = false;
+                        continue;
+                    }
+                    open_.push_back(true);
+                    if (!Key()) return false;
+                    continue;
+                }
+                if (c == '[') {
+                    ++p_;
+                    if (!sax_.start_array(static_cast<std::size_t>(-1))) return false;
+                    SkipSpace();
+                    if (p_ != end_ && *p_ == ']') {
+                        ++p_;
+                        if (!sax_.end_array()) return false;
+                        expectValue = false;
+                        continue;
+                    }
+                    open_.push_back(false);
+                    continue;
+                }
+                if (!Scalar()) return false;
+                expectValue = false;
+                continue;
+            }
+            // After a value: the end of the text, or a separator or a close of the innermost.
+            if (open_.empty()) return p_ == end_ ? true : Error();
+            if (p_ == end_) return Error();
+            const bool object = open_.back();
+            if (*p_ == ',') {
+                ++p_;
+                if (object && !Key()) return false;
+                expectValue = true;
+                continue;
+            }
+            if (*p_ == (object ? '}' : ']')) {
+                ++p_;
+                open_.pop_back();
+                if (!(object ? sax_.end_object() : sax_.end_array())) return false;
+                continue;
+            }
+            return Error();
+        }
+    }
+
+  private:
+    bool Error() {
+        const nlohmann::detail::parse_error e =
+            nlohmann::detail::parse_error::create(101, 0, "syntax error", nullptr);
+        sax_.parse_error(0, std::string(), e);
+        return false;
+    }
+
+    void SkipSpace() {
+        while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+    }
+
+    // A member's name and its colon.
+    bool Key() {
+        SkipSpace();
+        if (p_ == end_ || *p_ != '"' || !String()) return Error();
+        SkipSpace();
+        if (p_ == end_ || *p_ != ':') return Error();
+        ++p_;
+        return sax_.key(buffer_);
+    }
+
+    bool Scalar() {
+        const char c = *p_;
+        if (c == '"') {
+            if (!String()) return Error();
+            return sax_.string(buffer_);
+        }
+        if (c == 't') return Literal("true") && sax_.boolean(true);
+        if (c == 'f') return Literal("false") && sax_.boolean(false);
+        if (c == 'n') return Literal("null") && sax_.null();
+        if (c == '-' || (c >= '0' && c <= '9')) return Number();
+        return Error();
+    }
+
+    bool Literal(std::string_view word) {
+        if (static_cast<size_t>(end_ - p_) < word.size() ||
+            std::string_view(p_, word.size()) != word)
+            return Error();
+        p_ += word.size();
+        return true;
+    }
+
+    static bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+    // -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?; whole numbers within 64 bits are integers,
+    // the rest floating point, as nlohmann reads them.
+    bool Number() {
+        const char* start    = p_;
+        const bool  negative = *p_ == '-';
+        if (negative) ++p_;
+        if (p_ == end_ || !Digit(*p_)) return Error();
+        if (*p_ == '0')
+            ++p_;
+        else
+            while (p_ != end_ && Digit(*p_)) ++p_;
+        const char* intEnd = p_;
+        bool        whole  = true;
+        if (p_ != end_ && *p_ == '.') {
+            ++p_;
+            if (p_ == end_ || !Digit(*p_)) return Error();
+            while (p_ != end_ && Digit(*p_)) ++p_;
+            whole = false;
+        }
+        if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+            ++p_;
+            if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+            if (p_ == end_ || !Digit(*p_)) return Error();
+            while (p_ != end_ && Digit(*p_)) ++p_;
+            whole = false;
+        }
+        if (whole) {
+            std::uint64_t  v    = 0;
+            bool           fits = true;
+            constexpr auto kMax = std::numeric_limits<std::uint64_t>::max();
+            for (const char* d = start + (negative ? 1 : 0); d != intEnd && fits; ++d) {
+                const unsigned digit = static_cast<unsigned>(*d - '0');
+                if (v > (kMax - digit) / 10)
+                    fits = false;
+                else
+                    v = v * 10 + digit;
+            }
+            if (fits && !negative) return sax_.number_unsigned(v);
+            constexpr auto kMinMagnitude =
+                static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) + 1;
+            if (fits && v <= kMinMagnitude)
+                return sax_.number_integer(v == kMinMagnitude
+                                               ? std::numeric_limits<std::int64_t>::min()
+                                               : -static_cast<std::int64_t>(v));
+        }
+        numberText_.assign(start, p_);
+        return sax_.number_float(std::strtod(numberText_.c_str(), nullptr), numberText_);
+    }
+
+    static int Hex(char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    }
+    // Four hex digits after "\u"; -1 when they are not.
+    int Code4() {
+        if (end_ - p_ < 4) return -1;
+        int v = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int h = Hex(p_[i]);
+            if (h < 0) return -1;
+            v = v * 16 + h;
+        }
+        p_ += 4;
+        return v;
+    }
+    void Put(std::uint32_t cp) {
+        if (cp < 0x80) {
+            buffer_.push_back(static_cast<char>(cp));
+        } else if (cp < 0x800) {
+            buffer_.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+            buffer_.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else if (cp < 0x10000) {
+            buffer_.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+            buffer_.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            buffer_.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else {
+            buffer_.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+            buffer_.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+            buffer_.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            buffer_.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        }
+    }
+
+    // The length of a well-formed UTF-8 sequence of two to four bytes at p_, else 0.
+    size_t Utf8() const {
+        const auto b = [&](std::ptrdiff_t i) {
+            return i < end_ - p_ ? static_cast<unsigned char>(p_[i]) : 0u;
+        };
+        const auto cont = [&](std::ptrdiff_t i, unsigned lo = 0x80, unsigned hi = 0xBF) {
+            return b(i) >= lo && b(i) <= hi;
+        };
+        const unsigned c = b(0);
+        if (c >= 0xC2 && c <= 0xDF) return cont(1) ? 2 : 0;
+        if (c == 0xE0) return cont(1, 0xA0) && cont(2) ? 3 : 0;
+        if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF) return cont(1) && cont(2) ? 3 : 0;
+        if (c == 0xED) return cont(1, 0x80, 0x9F) && cont(2) ? 3 : 0;
+        if (c == 0xF0) return cont(1, 0x90) && cont(2) && cont(3) ? 4 : 0;
+        if (c >= 0xF1 && c <= 0xF3) return cont(1) && cont(2) && cont(3) ? 4 : 0;
+        if (c == 0xF4) return cont(1, 0x80, 0x8F) && cont(2) && cont(3) ? 4 : 0;
+        return 0;
+    }
+
+    // The string at p_ (its opening quote) decoded into buffer_.
+    bool String() {
+        ++p_;
+        buffer_.clear();
+        for (;;) {
+            const char* run = p_;
+            while (p_ != end_) {
+                const auto c = static_cast<unsigned char>(*p_);
+                if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
+                ++p_;
+            }
+            buffer_.append(run, p_);
+            if (p_ == end_) return false;
+            const auto c = static_cast<unsigned char>(*p_);
+            if (c == '"') {
+                ++p_;
+                return true;
+            }
+            if (c < 0x20) return false;
+            if (c >= 0x80) {
+                const size_t n = Utf8();
+                if (n == 0) return false;
+                buffer_.append(p_, n);
+                p_ += n;
+                continue;
+            }
+            ++p_;  // the backslash
+            if (p_ == end_) return false;
+            const char e = *p_++;
+            switch (e) {
+                case '"':
+                    buffer_.push_back('"');
+                    break;
+                case '\\':
+                    buffer_.push_back('\\');
+                    break;
+                case '/':
+                    buffer_.push_back('/');
+                    break;
+                case 'b':
+                    buffer_.push_back('\b');
+                    break;
+                case 'f':
+                    buffer_.push_back('\f');
+                    break;
+                case 'n':
+                    buffer_.push_back('\n');
+                    break;
+                case 'r':
+                    buffer_.push_back('\r');
+                    break;
+                case 't':
+                    buffer_.push_back('\t');
+                    break;
+                case 'u': {
+                    const int hi = Code4();
+                    if (hi < 0 || (hi >= 0xDC00 && hi <= 0xDFFF)) return false;
+                    if (hi >= 0xD800 && hi <= 0xDBFF) {
+                        if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return false;
+                        p_ += 2;
+                        const int lo = Code4();
+                        if (lo < 0xDC00 || lo > 0xDFFF) return false;
+                        Put(0x10000 + ((static_cast<std::uint32_t>(hi) - 0xD800) << 10) +
+                            (static_cast<std::uint32_t>(lo) - 0xDC00));
+                    } else {
+                        Put(static_cast<std::uint32_t>(hi));
+                    }
+                    break;
+                }
+                default:
+                    return false;
+            }
+        }
+    }
+
+    const char*       p_;
+    const char*       end_;
+    Sax&              sax_;
+    std::vector<bool> open_;
+    std::string       buffer_, numberText_;
+};
+
 }  // namespace
 
 bool ReadSeatReply(std::string_view text, SeatReply& out, ReplyReader& r) {
     out = SeatReply{};
     SeatReplySax sax(out, r);
-    nlohmann::json::sax_parse(text.begin(), text.end(), &sax);
+    JsonScanner<SeatReplySax>(text, sax).Run();
     if (!sax.Finish()) out = SeatReply{};
     return r.ok();
 }

@@ -371,18 +371,39 @@ TEST_F(EnemyWeaponTest, TheFirstShotPutsCalmSoldiersWithinTheActionRangeIntoAtta
         Ref<EnemyAI> other = Spawn(1, c.at);
         others.push_back(other);
     }
-    auto coverObj = GameObject::Create("CoverSoldier");
-    coverObj->transform()->SetPosition({5, 0, 5});
-    auto cover = coverObj->AddComponent<EnemyAINew>();
+    // Cover brains: the same range; a switched-off brain (a dead soldier's) stays as it is.
+    struct CoverCase {
+        const char* name;
+        Vector3     at;
+        bool        enabled;
+        bool        alerted;
+    };
+    const CoverCase coverCases[] = {
+        {"a cover brain 7 m off", {5, 0, 5}, true, true},
+        {"a cover brain 25 m off", {0, 0, -25}, true, false},
+        {"a switched-off cover brain 7 m off", {-5, 0, 5}, false, false},
+    };
+    std::vector<Ref<EnemyAINew>> covers;
+    for (const CoverCase& c : coverCases) {
+        auto coverObj = GameObject::Create("CoverSoldier");
+        coverObj->transform()->SetPosition(c.at);
+        covers.push_back(coverObj->AddComponent<EnemyAINew>());
+    }
     Frames(2);
     for (size_t i = 0; i < others.size(); ++i) {
         others[i]->StopAllCoroutines();
         others[i]->enemyState = cases[i].attacking ? State::Attack : State::Idle;
     }
+    for (size_t i = 0; i < covers.size(); ++i) {
+        covers[i]->enemyState = EnemyAINew::EnemyState::Idle;
+        covers[i]->SetEnabled(coverCases[i].enabled);
+    }
     soldier->gameObject()->SendMessage("Fire");
     for (size_t i = 0; i < others.size(); ++i)
         EXPECT_EQ(others[i]->enemyState == State::Attack, cases[i].alerted) << cases[i].name;
-    EXPECT_EQ(cover->enemyState, EnemyAINew::EnemyState::Attack) << "the cover brain too";
+    for (size_t i = 0; i < covers.size(); ++i)
+        EXPECT_EQ(covers[i]->enemyState == EnemyAINew::EnemyState::Attack, coverCases[i].alerted)
+            << coverCases[i].name;
     EXPECT_EQ(soldier->enemyState, State::Idle) << "not itself";
 
     Ref<EnemyAI> late = Spawn(2, {10, 0, 0});

@@ -5,11 +5,13 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/MiniMap.h"
 #include "hud/GUI_Controller.h"
 #include "mission/BombManager.h"
 #include "player/GrenadeScript.h"
+#include "player/WeaponBehavior.h"
 #include "services/AdButtonScheduling.h"
 #include "tests/mission/LevelObjectFixture.h"
 
@@ -233,6 +235,43 @@ TEST_F(BombTest, AShotSetsOffAnArmedOrADefusedBomb) {
         At(0, 0)->ForceExplode();
         EXPECT_EQ(screens->stateGame, Screen::FAILED);
         EXPECT_TRUE(At(0, 0)->GetComponent<GrenadeScript>()->isTrigger);
+    }
+}
+
+// The player's hit on the bomb's "C4" collider, found by a ray as a shot finds it: a gun's sets
+// the bomb off, a knife's leaves it ticking.
+TEST_F(BombTest, AShotOnTheC4FailsTheMissionAndAKnifeHitDoesNot) {
+    struct Case {
+        const char* name;
+        float       meleeSwingDelay;  // s; a knife swings, a gun has none
+        bool        fails;
+    };
+    const Case cases[] = {{"a shot", 0, true}, {"a knife hit", 0.25f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        StartLevel(Mission::k_TunnelBombs);
+        Bombs();
+        manager->ActivateBombs(0);
+        RunSeconds(0.05f);
+        auto weapon = GameObject::Create("Weapon")->AddComponent<WeaponBehavior>();
+        weapon->SetEnabled(false);
+        weapon->meleeSwingDelay = c.meleeSwingDelay;
+
+        auto c4 = At(0, 0)->transform()->Find("C4");
+        ASSERT_TRUE(c4);
+        const Vector3 from = c4->position() - Vec3::forward * 2.f;
+        RaycastHit    hit;
+        ASSERT_TRUE(Physics::Raycast(from, Vec3::forward, hit, 5, 1 << 10));
+        ASSERT_TRUE(hit.collider->CompareTag("C4"));
+        weapon->HitObject(hit, Vec3::forward);
+        RunSeconds(0.05f);
+
+        EXPECT_EQ(screens->stateGame, c.fails ? Screen::FAILED : Screen::GAME);
+        EXPECT_EQ(GUIManagerInGame::missionfailed, c.fails);
+        EXPECT_EQ(At(0, 0)->activated, !c.fails) << "still ticking";
+        auto blast = At(0, 0)->GetComponent<GrenadeScript>();
+        EXPECT_EQ(blast->isTrigger || blast->broken, c.fails) << "lit, or gone off already";
     }
 }
 

@@ -16,6 +16,7 @@
 #include "engine/core/Prefabs.h"
 #include "engine/math/Math.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/ParticleSystem.h"
 #include "mission/AppleFall.h"
 #include "mission/BombScript.h"
 #include "mission/BreakableObject.h"
@@ -25,6 +26,7 @@
 #include "mission/MineExplosion.h"
 #include "mission/MineScript.h"
 #include "mission/TargetDamage.h"
+#include "player/WeaponEffects.h"
 #include "tests/player/WeaponsFixture.h"
 
 namespace {
@@ -326,10 +328,13 @@ TEST_F(WeaponHitTest, AShotgunShotCountsOneShotAndOneHitAndTheKnifeHitsFourTimes
         float       distance;  // m to the soldier
         int         hits;      // flesh hits of the shot
         int         blows;     // the knife's damage dealt, in blows
+        const char* fleshSound;
     };
     const Case cases[] = {
-        {"eight pellets", Mission::k_JungleDay_Easy, Gun::Shotgun, Gun::Shotgun, 6, 8, 8},
-        {"the knife's four casts", Mission::k_JungleNight_First, Gun::Mp5, Gun::Knife, 1.3f, 4, 4},
+        {"eight pellets", Mission::k_JungleDay_Easy, Gun::Shotgun, Gun::Shotgun, 6, 8, 8,
+         "Sounds/ImpactFlesh"},
+        {"the knife's four casts", Mission::k_JungleNight_First, Gun::Mp5, Gun::Knife, 1.3f, 4, 4,
+         "Sounds/KnifeImpactFlesh"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -357,14 +362,24 @@ TEST_F(WeaponHitTest, AShotgunShotCountsOneShotAndOneHitAndTheKnifeHitsFourTimes
         const int   hits  = stats->shotsHitEnemyCurrentLevel;
         const int   ammo  = weapon->bulletsLeft;
         const float hp    = body->hitPoints;
+        auto        blood = player->WeaponEffectsComponent->fleshImpact;
+        ASSERT_TRUE(blood);
+        auto splatter = blood->GetComponentInChildren<ParticleSystem>();
+        ASSERT_TRUE(splatter);
+        splatter->Stop();
+        const int sounds = AudioHistory::Count(c.fleshSound);
         Shoot();
         EXPECT_EQ(stats->shotsFiredCurrentLevel - fired, 1);
         EXPECT_EQ(stats->shotsHitEnemyCurrentLevel - hits, 1);
-        EXPECT_EQ(weapon->hitCount, c.hits) << "flesh: the impact effect once";
+        EXPECT_EQ(weapon->hitCount, c.hits);
+        EXPECT_EQ(AudioHistory::Count(c.fleshSound) - sounds, 1) << "flesh: the impact once";
+        EXPECT_TRUE(splatter->isPlaying()) << "flesh: the impact effect emits";
         if (weapon->Melee()) {
             EXPECT_FLOAT_EQ(hp - body->hitPoints, c.blows * static_cast<float>(weapon->damage));
         }
         EXPECT_EQ(ammo - weapon->bulletsLeft, weapon->Melee() ? 0 : 1);
+        Shoot();
+        EXPECT_EQ(AudioHistory::Count(c.fleshSound) - sounds, 2) << "the next shot's impact";
     }
 }
 

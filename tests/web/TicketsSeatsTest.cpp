@@ -172,6 +172,97 @@ TEST_F(BookingTest, TheSeatMapGrowsItsAnchorPerCellAndClearingRestoresItExactly)
     EXPECT_EQ(map->ScrollContent->transform()->childCount(), 0);
 }
 
+// The seat reply is read by the panel's own scanner: it takes what a JSON parser takes and
+// refuses the rest as "not JSON", and decodes strings alike. Each case is an "allSeats" value
+// (read past) or, with `whole`, the entire reply.
+TEST_F(BookingTest, SeatRepliesReadAsStrictJson) {
+    const std::string seat = SeatJson("A", "1").dump();
+    struct Case {
+        const char* name;
+        std::string text;
+        bool        whole = false;
+    };
+    std::string deep(5000, '[');
+    deep += std::string(5000, ']');
+    const std::string good    = SeatReply({"[A_1]"}, {SeatJson("A", "1")});
+    const Case        cases[] = {
+               {"nested values", R"({"a":{"b":[true,false,null,{}]},"c":[]})"},
+               {"numbers", "[1,-2,3.5e-3,-0,0.0,1E+2,2e-0,18446744073709551616,-9223372036854775809]"},
+               {"escapes", R"(["\u00e9\ud83d\ude00\n\"\\\/\b\f\r\t"])"},
+               {"UTF-8 text", "[\"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80\"]"},
+               {"white space", " \t\r\n[ 1 ,\n 2 ] "},
+               {"5000 levels deep", deep},
+               {"a trailing comma in an array", "[1,]"},
+               {"a trailing comma in an object", R"({"a":1,})"},
+               {"a leading zero", "[01]"},
+               {"a bare point", "[1.]"},
+               {"no integer part", "[.5]"},
+               {"a lone minus", "[-]"},
+               {"an empty exponent", "[1e]"},
+               {"a plus sign", "[+1]"},
+               {"a cut literal", "[tru]"},
+               {"a capital literal", "[Null]"},
+               {"a control character", "[\"a\x01\"]"},
+               {"a lone high surrogate", R"(["\ud800"])"},
+               {"a lone low surrogate", R"(["\udc00"])"},
+               {"a high surrogate and a letter", R"(["\ud800\u0041"])"},
+               {"an unknown escape", R"(["\x"])"},
+               {"a bad hex digit", R"(["\u12G4"])"},
+               {"cut UTF-8", "[\"\xc3\"]"},
+               {"a surrogate in UTF-8", "[\"\xed\xa0\x80\"]"},
+               {"overlong UTF-8", "[\"\xc0\xaf\"]"},
+               {"UTF-8 past U+10FFFF", "[\"\xf4\x90\x80\x80\"]"},
+               {"two values in an array", "[1 2]"},
+               {"no colon", R"({"a" 1})"},
+               {"a number as a name", "{1:2}"},
+               {"an unclosed array", "[1"},
+               {"an unclosed string", "[\"abc"},
+               {"single quotes", "['a']"},
+               {"a byte-order mark", "\xef\xbb\xbf" + good, true},
+               {"half a byte-order mark", "\xef\xbb" + good, true},
+               {"text after the reply", good + " x", true},
+               {"a second reply", good + good, true},
+               {"nothing", "", true},
+               {"only white space", "  ", true},
+    };
+    OpenPanel();
+    for (const Case& c : cases) {
+        const std::string reply = c.whole
+                                      ? c.text
+                                      : R"({"availableSeats":[)" + seat +
+                                            R"(],"seatPlan":["[A_1]"],"allSeats":)" + c.text + "}";
+        const bool        json  = json::accept(reply);
+        SCOPED_TRACE(std::string(c.name) + (json ? ": JSON" : ": not JSON"));
+        ChooseShow();
+        panel->GoToSeatSelection();
+        LogCapture log;
+        panel->OnGetSeatsComplete(reply);
+        EXPECT_EQ(Shown(panel->errorPanel2), !json);
+        EXPECT_EQ(log.Contains("(not JSON)"), !json);
+        EXPECT_EQ(map->scrollItems.size(), json ? 2u : 0u);
+    }
+
+    // Strings decode as the parser decodes them.
+    const char* names[] = {
+        R"("plain")",
+        R"("\u00e9t\u00E9 \ud83c\udfac \"quoted\" back\\slash \/ \b\f\n\r\t")",
+        "\"caf\xc3\xa9 \xe2\x82\xac\"",
+        R"("")",
+    };
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        json s          = SeatJson("A", "1");
+        s["moviename"]  = "@";
+        std::string raw = SeatReply({"[A_1]"}, {s});
+        raw.replace(raw.find("\"@\""), 3, name);
+        ChooseShow();
+        panel->GoToSeatSelection();
+        panel->OnGetSeatsComplete(raw);
+        ASSERT_EQ(panel->dataArray.size(), 1u);
+        EXPECT_EQ(panel->dataArray[0].moviename, json::parse(name).get<std::string>());
+    }
+}
+
 TEST_F(BookingTest, CellColoursAndTapsOnEachKindOfCell) {
     PlayerPrefs::SetInt("soundfx", 1);
     OpenPanel();
