@@ -24,13 +24,13 @@
 #include "engine/io/Application.h"
 #include "engine/math/Math.h"
 #include "engine/net/Net.h"
+#include "engine/physics/Collider.h"
 #include "engine/platform/GameServices.h"
 #include "engine/platform/InAppReview.h"
 #include "engine/platform/MobileAds.h"
 #include "engine/platform/PlatformConfig.h"
 #include "engine/platform/RemoteConfig.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -217,7 +217,8 @@ void Console::Help() {
             "                                Mouse X/Y read 0.1 per pixel (1 frame)\n"
             "  fire [seconds]                holds return and left ctrl (Fire1), one frame by\n"
             "                                default, then lets go\n"
-            "  turn <object name or path>    looks toward the object, dragging as look does\n"
+            "  turn <object name or path>    looks toward the middle of the object's collider,\n"
+            "                                dragging as look does, until the view holds still\n"
             "  aim <tag>                     turns toward the nearest active object with the tag\n"
             "  reload [seconds]              holds the reload button (key R without one)\n"
             "  grenade                       presses the grenade button (key G without one)\n"
@@ -910,10 +911,10 @@ void Console::TurnToward(const Ref<GameObject>& target, const std::string& name)
     // (the one further off) and what it turned gives that axis's pixels per degree for the next.
     settle();
     Vector2 left = off();
-    for (int i = 0; i < kTries && target && (std::abs(left.x) >= kClose || std::abs(left.y) >= kClose);
-         ++i) {
-        const int axis = std::abs(left.x) >= std::abs(left.y) ? 0 : 1;
-        float&    per  = lookPerDegree_[axis];
+    for (int i = 0;
+         i < kTries && target && (std::abs(left.x) >= kClose || std::abs(left.y) >= kClose); ++i) {
+        const int   axis = std::abs(left.x) >= std::abs(left.y) ? 0 : 1;
+        float&      per  = lookPerDegree_[axis];
         const float pixels =
             per != 0 ? std::clamp(left[axis] * per, -kMostPerDrag, kMostPerDrag) : kProbe;
         DragLook(axis == 0 ? pixels : 0, axis == 1 ? pixels : 0);
@@ -1041,8 +1042,12 @@ void Console::Check(const Args& a) {
         op       = a[3];
         expected = a[4];
     } else if (what == "screen" && a.size() >= 4 && (a[2] == "has" || a[2] == "lacks")) {
-        expected        = Joined(a, 3);
-        const bool has  = ScreenText().find(expected) != std::string::npos;
+        // A script line cannot hold a double quote (they group words), so the screen's quotes
+        // around labels and texts are left out of the comparison.
+        expected         = Joined(a, 3);
+        std::string seen = ScreenText();
+        seen.erase(std::remove(seen.begin(), seen.end(), '"'), seen.end());
+        const bool has  = seen.find(expected) != std::string::npos;
         const bool pass = has == (a[2] == "has");
         if (!pass) ++failedChecks_;
         out_ << "check " << (pass ? "passed" : "FAILED") << ": screen " << a[2] << " "

@@ -203,8 +203,8 @@ float NPCAttack::Spread() {
     // target has one, else the player's capsule; without either the last width stays.
     if (auto box = target ? target->GetComponent<BoxCollider>() : Ref<BoxCollider>())
         targetWidth = box->size.x;
-    else if (auto capsule = target ? target->GetComponent<CapsuleCollider>()
-                                   : Ref<CapsuleCollider>())
+    else if (auto capsule =
+                 target ? target->GetComponent<CapsuleCollider>() : Ref<CapsuleCollider>())
         targetWidth = 2 * capsule->radius;
     const float w        = targetWidth;
     const float a        = std::max(accuracy, kMinAccuracy) / 100;
