@@ -24,6 +24,7 @@
 #include "engine/io/Application.h"
 #include "engine/math/Math.h"
 #include "engine/net/Net.h"
+#include "engine/physics/Collider.h"
 #include "engine/platform/GameServices.h"
 #include "engine/platform/InAppReview.h"
 #include "engine/platform/MobileAds.h"
@@ -216,7 +217,8 @@ void Console::Help() {
             "                                Mouse X/Y read 0.1 per pixel (1 frame)\n"
             "  fire [seconds]                holds return and left ctrl (Fire1), one frame by\n"
             "                                default, then lets go\n"
-            "  turn <object name or path>    looks toward the object, dragging as look does\n"
+            "  turn <object name or path>    looks toward the middle of the object's collider,\n"
+            "                                dragging as look does, until the view holds still\n"
             "  aim <tag>                     turns toward the nearest active object with the tag\n"
             "  reload [seconds]              holds the reload button (key R without one)\n"
             "  grenade                       presses the grenade button (key G without one)\n"
@@ -866,49 +868,65 @@ void Console::Aim(const Args& a) {
     TurnToward(nearest, fmt::format("{} ({:.1f} m)", ObjectPath(*nearest), best));
 }
 
+namespace {
+// Where a player looks on an object: the middle of its own solid collider (a soldier's body, not
+// the feet its transform stands on), else its position.
+Vector3 LookPoint(const GameObject& g) {
+    for (const Ref<Collider>& c : g.GetComponents<Collider>())
+        if (c->enabled() && !c->isTrigger) return c->bounds().center;
+    return g.transform()->position();
+}
+}  // namespace
+
 void Console::TurnToward(const Ref<GameObject>& target, const std::string& name) {
     const Ref<Camera> camera = Camera::main();
     if (!camera) return Error("turn needs a main camera to look through");
 
     // How far the view is off the object, in degrees of yaw and pitch.
     // A target that dies on the way (a soldier shot by someone) is turned to where it was last.
-    Vector3 at  = target->transform()->position();
+    Vector3 at  = LookPoint(*target);
     auto    off = [&] {
-        if (target) at = target->transform()->position();
+        if (target) at = LookPoint(*target);
         const Ref<Transform> eye  = camera->transform();
         const Vector2        want = Heading(at - eye->position());
         const Vector2        have = Heading(eye->forward());
         return Vector2(std::remainder(want.x - have.x, 360.f), want.y - have.y);
     };
-    constexpr float kClose = 0.5f, kProbe = 40, kMostPerDrag = 600;
-    constexpr int   kSettle = 10, kTries = 12;
-    // The look turns by pixels through the player's own sensitivity and smoothing: a first drag
-    // on each axis finds the pixels per degree, then each drag corrects what is left.
-    auto drag = [&](float dx, float dy) {
-        DragLook(dx, dy);
-        Engine::RunFrames(kSettle);
-    };
-    Vector2 perDegree(0);
-    for (int axis = 0; axis < 2; ++axis) {
-        if (std::abs(off()[axis]) < kClose) continue;
-        for (float probe : {kProbe, -kProbe}) {
-            const float before = off()[axis];
-            drag(axis == 0 ? probe : 0, axis == 1 ? probe : 0);
-            const float turned = before - off()[axis];
-            if (std::abs(turned) > 0.01f) {
-                perDegree[axis] = probe / turned;
-                break;
-            }
+    // The view eases after a drag and after the recoil of shots: wait until it holds still.
+    auto settle = [&] {
+        constexpr int   kMostFrames = 60;
+        constexpr float kStill      = 0.01f;  // degrees per frame
+        Vector3         was         = camera->transform()->forward();
+        for (int i = 0; i < kMostFrames; ++i) {
+            Engine::Step();
+            const Vector3 now = camera->transform()->forward();
+            if (Vec3::Angle(was, now) < kStill) return;
+            was = now;
         }
-    }
+    };
+    constexpr float kClose = 0.25f, kProbe = 40, kMostPerDrag = 600;
+    constexpr int   kTries = 16;
+    // The look turns by pixels through the player's own sensitivity and smoothing, and the
+    // recoil the gun has put on the view tilts one axis into the other: each drag moves one axis
+    // (the one further off) and what it turned gives that axis's pixels per degree for the next.
+    settle();
     Vector2 left = off();
     for (int i = 0;
          i < kTries && target && (std::abs(left.x) >= kClose || std::abs(left.y) >= kClose); ++i) {
-        const float dx = std::clamp(left.x * perDegree.x, -kMostPerDrag, kMostPerDrag);
-        const float dy = std::clamp(left.y * perDegree.y, -kMostPerDrag, kMostPerDrag);
-        if (dx == 0 && dy == 0) break;  // the view does not turn (paused, or no look)
-        drag(dx, dy);
-        left = off();
+        const int   axis = std::abs(left.x) >= std::abs(left.y) ? 0 : 1;
+        float&      per  = lookPerDegree_[axis];
+        const float pixels =
+            per != 0 ? std::clamp(left[axis] * per, -kMostPerDrag, kMostPerDrag) : kProbe;
+        DragLook(axis == 0 ? pixels : 0, axis == 1 ? pixels : 0);
+        settle();
+        const Vector2 now    = off();
+        const float   turned = left[axis] - now[axis];
+        if (std::abs(turned) > 0.05f) {
+            per = pixels / turned;
+        } else if (per == 0 && pixels == kProbe) {
+            break;  // the view does not turn (paused, or no look)
+        }
+        left = now;
     }
     Ran(fmt::format("turned toward {}, {:.1f} degrees of yaw and {:.1f} of pitch left{}", name,
                     left.x, left.y, target ? "" : " (it is gone)"));
@@ -1024,8 +1042,12 @@ void Console::Check(const Args& a) {
         op       = a[3];
         expected = a[4];
     } else if (what == "screen" && a.size() >= 4 && (a[2] == "has" || a[2] == "lacks")) {
-        expected        = Joined(a, 3);
-        const bool has  = ScreenText().find(expected) != std::string::npos;
+        // A script line cannot hold a double quote (they group words), so the screen's quotes
+        // around labels and texts are left out of the comparison.
+        expected         = Joined(a, 3);
+        std::string seen = ScreenText();
+        seen.erase(std::remove(seen.begin(), seen.end(), '"'), seen.end());
+        const bool has  = seen.find(expected) != std::string::npos;
         const bool pass = has == (a[2] == "has");
         if (!pass) ++failedChecks_;
         out_ << "check " << (pass ? "passed" : "FAILED") << ": screen " << a[2] << " "

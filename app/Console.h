@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/math/MathTypes.h"
 
 class GameObject;
 
@@ -69,4 +70,5 @@ class Console {
     std::ostream& out_;
     int           errors_       = 0;
     int           failedChecks_ = 0;
+    Vector2       lookPerDegree_{0, 0};  // pixels of look drag per degree of view, as last measured
 };

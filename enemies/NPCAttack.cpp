@@ -21,6 +21,7 @@
 #include "engine/math/Math.h"
 #include "engine/math/Random.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
@@ -198,8 +199,13 @@ void NPCAttack::FireOneShot() {
 float NPCAttack::Spread() {
     if (!AimsAtPlayer()) return 0;
     const Ref<Transform> target = AIComponent ? AIComponent->target : AIComponentNew->target;
+    // The width the spread is measured against is the body a shot can hit: the box when the
+    // target has one, else the player's capsule; without either the last width stays.
     if (auto box = target ? target->GetComponent<BoxCollider>() : Ref<BoxCollider>())
         targetWidth = box->size.x;
+    else if (auto capsule =
+                 target ? target->GetComponent<CapsuleCollider>() : Ref<CapsuleCollider>())
+        targetWidth = 2 * capsule->radius;
     const float w        = targetWidth;
     const float a        = std::max(accuracy, kMinAccuracy) / 100;
     inAccuracyFactor     = w * 0.5f + (w / a - w) * 0.5f;

@@ -63,7 +63,7 @@ class NPCAttack : public Behaviour {
 
     // --- Spread of the last shot, m
     Vector3 inAccuracy{0, 0, 0};          // x only
-    float   targetWidth          = 0.7f;  // width of the target's box collider; kept without one
+    float   targetWidth          = 0.7f;  // width of the target's box (else capsule); kept without
     float   inAccuracyFactor     = 0;     // half-width of the spread
     float   inAccuracyFactorRand = 0;     // the sideways offset drawn
     Vector3 targetDir{0, 0, 0};           // from the centred shoot point to the aim point

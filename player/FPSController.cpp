@@ -1,5 +1,6 @@
 #include "player/FPSController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/GameState.h"
@@ -13,6 +14,7 @@
 #include "player/FPSPlayer.h"
 #include "player/InputControl.h"
 #include "player/PlayerShared.h"
+#include "player/SmoothMouseLook.h"
 
 FPSController::FPSController()                     = default;
 FPSController::FPSController(const FPSController&) = default;
@@ -108,6 +110,8 @@ void FPSController::Turn() {
             rotationYtemp - mouseDirection.y * sensitivityY * sensitivityYMult * dt + noisedeltaY;
     }
     if (rotationX >= 360 || rotationX <= -360) rotationX = rotationXtemp = 0;
+    if (const float below = minimumY - std::min(rotationY, rotationYtemp); below > 0)
+        TakeBackClimb(below);
     rotationX              = WrapClamp(rotationX, minimumX, maximumX);
     rotationY              = WrapClamp(rotationY, minimumY, maximumY);
     rotationYtemp          = WrapClamp(rotationYtemp, minimumY, maximumY);
@@ -116,6 +120,20 @@ void FPSController::Turn() {
     transform()->SetLocalRotation(originalRotation * yaw * pitch);
     rotationXtemp = rotationX;
     rotationYtemp = rotationY;
+}
+
+// The shots climb the view on the camera's recoil look, which nothing brings back down: a drag
+// down past the pitch limit takes back that much of the climb (its recoil first), so the view
+// can always be brought back to the level however long the player has fired.
+void FPSController::TakeBackClimb(float degrees) {
+    if (!climb_ && FPSCamera)
+        if (Ref<Transform> rig = FPSCamera->transform()->parent())
+            climb_ = rig->GetComponent<SmoothMouseLook>();
+    if (!climb_) return;
+    const float take   = std::min(degrees, std::max(climb_->rotationY + climb_->recoilY, 0.0f));
+    const float recoil = std::clamp(take, 0.0f, std::max(climb_->recoilY, 0.0f));
+    climb_->recoilY -= recoil;
+    climb_->rotationY -= take - recoil;
 }
 
 // The view camera bobs with the character controller's speed (when one moves the player).
@@ -168,6 +186,7 @@ void FPSController::HideGun(bool hide) {
 
 void FPSController::OnDestroy() {
     motor_ = nullptr;
+    climb_ = nullptr;
 }
 
 REGISTER_COMPONENT(FPSController) {

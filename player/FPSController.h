@@ -9,6 +9,7 @@
 
 class Camera;
 class InputControl;
+class SmoothMouseLook;
 class CharacterMotor;
 
 class FPSController : public Behaviour {
@@ -60,8 +61,10 @@ class FPSController : public Behaviour {
     void FixedUpdate() override;
 
   private:
-    float               Sensitivity() const;
-    void                Sway();
-    void                Turn();
-    Ref<CharacterMotor> motor_;
+    float                Sensitivity() const;
+    void                 Sway();
+    void                 Turn();
+    void                 TakeBackClimb(float degrees);
+    Ref<CharacterMotor>  motor_;
+    Ref<SmoothMouseLook> climb_;  // the recoil look on the camera's parent
 };

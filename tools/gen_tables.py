@@ -337,11 +337,11 @@ def endless_sectors(scene):
 # --------------------------------------------------------------------------------------------
 # Enemy presets. Soldier figures: hit points, shots per burst, damage per hit, point-blank bonus
 # (percent), s between shots, accuracy (percent), blast radius (m); ranges in m, times in s,
-# speed in m/s, view angle in degrees, cover percentage 0..1.
+# speed in m/s, view angle in degrees, cover range in percent of the shooting range.
 
 def preset(hp, burst, dmg, fire_rate, accuracy, shoot, activate, listen, speed, stop=8,
            blast=0, fuse=0, view=70, shoot_min=1.5, shoot_max=3, death_alert=15, bursts=4,
-           min_bursts=2, stay=2.5, cover=0.4, dist_bonus=15):
+           min_bursts=2, stay=2.5, cover=40, dist_bonus=15):
     return {
         "Damage": {"HP": hp},
         "Attack": {"BurstShots": burst, "DMG": dmg, "DistanceDMGX": dist_bonus,

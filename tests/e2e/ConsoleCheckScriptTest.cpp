@@ -27,7 +27,10 @@ class CheckScene {
           {"name": "FarCrate", "tag": "Wood", "transform": {"position": [0, 0, 30]},
            "components": [{"type": "BoxCollider"}]},
           {"name": "NearCrate", "tag": "Wood", "transform": {"position": [3, 0, 4]},
-           "components": [{"type": "BoxCollider", "fields": {"isTrigger": true}}]}]})";
+           "components": [{"type": "BoxCollider", "fields": {"isTrigger": true}}]},
+          {"name": "Hud", "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
+           "children": [{"name": "Greeting", "components": [{"type": "RectTransform"},
+             {"type": "Text", "fields": {"text": "Hello there"}}]}]}]})";
     }
     ~CheckScene() { std::filesystem::remove_all(E2EDir()); }
     std::string Args() const { return "--resources " + root_.string() + " --scene Yard"; }
@@ -48,16 +51,19 @@ TEST(ConsoleCheckScript, ChecksSayWhatTheyFoundAndAFailureSetsTheExitStatus) {
         int                      status;
         std::vector<std::string> lines;
     } cases[] = {
+        // A text on the screen is checked without the quotes the screen shows around it.
         {"all hold",
          "prefs set coins int 5\nprefs set rate float 2.5\n"
          "check scene is Yard\ncheck prefs coins >= 5\ncheck prefs rate is 2.50\n"
          "check field NearCrate BoxCollider isTrigger is true\ncheck count Wood is 2\n"
-         "check screen lacks Yard-never-shown\n",
+         "check screen lacks Yard-never-shown\n"
+         "check screen has text Hud/Greeting \"Hello there\"\n",
          0,
          {"check passed: scene is Yard (found Yard)", "check passed: prefs coins >= 5 (found 5)",
           "check passed: prefs rate is 2.50 (found 2.5)",
           "check passed: NearCrate BoxCollider isTrigger is true (found true)",
-          "check passed: count Wood is 2 (found 2)"}},
+          "check passed: count Wood is 2 (found 2)",
+          "check passed: screen has \"text Hud/Greeting Hello there\""}},
         {"one fails",
          "check count Wood is 2\ncheck count Wood < 2\ncheck scene not Yard\n",
          1,

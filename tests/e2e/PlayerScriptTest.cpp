@@ -115,7 +115,8 @@ TEST(PlayerScript, ThePlayerWalksLooksJumpsAndFires) {
 }
 
 // Turning toward an object, reloading and throwing as the touch controls do, and with keys where
-// a scene has no controls (the rig looks by touch only, so there the view stays).
+// a scene has no controls (the rig looks by touch only, so there the view stays); a turn right
+// after a long burst, while the recoil still moves the view, ends on the object too.
 TEST(PlayerScript, ThePlayerTurnsTowardAnObjectReloadsAndThrows) {
     SceneResources res;
     res.Scene("Range", kRange);
@@ -125,11 +126,15 @@ TEST(PlayerScript, ThePlayerTurnsTowardAnObjectReloadsAndThrows) {
         bool        turns;
         const char* reload;
         const char* grenade;
-    } cases[] = {{"Range", true, "held the reload button", "pressed the grenade button"},
-                 {"BareRange", false, "held r", "pressed g"}};
+        const char* before;  // what the player does before the turn
+    } cases[] = {{"Range", true, "held the reload button", "pressed the grenade button", ""},
+                 {"Range", true, "held the reload button", "pressed the grenade button",
+                  "look 0 -300\nfire 1.5\n"},
+                 {"BareRange", false, "held r", "pressed g", ""}};
     for (const auto& c : cases) {
-        GameRun r = RunGame(res.Args(c.scene),
-                            "wait 2\nturn Crate\nreload 0.5\ngrenade\nturn Nothing\nquit\n");
+        GameRun r = RunGame(res.Args(c.scene), std::string("wait 2\n") + c.before +
+                                                   "turn Crate\nreload 0.5\ngrenade\nturn "
+                                                   "Nothing\nquit\n");
         ASSERT_EQ(r.status, 0) << c.scene << r.output;
         std::smatch m;
         ASSERT_TRUE(std::regex_search(

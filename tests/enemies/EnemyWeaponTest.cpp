@@ -307,33 +307,38 @@ TEST_F(EnemyWeaponTest, EachLayerHandsTheHitToItsReceiver) {
     }
 }
 
-// A 1 m wide player box 10 m ahead, square to the soldier, 200 shots each.
+// A 1 m wide player box 10 m ahead, square to the soldier, 200 shots each; or a 1.6 m wide
+// capsule body in its place (the player rig's own collider), or a target with neither.
 TEST_F(EnemyWeaponTest, TheSpreadAroundThePlayerHitsInProportionToTheAccuracy) {
+    enum class Body { Box, Capsule, None };
     struct Case {
         const char* name;
         float       accuracy;
         const char* tag;
-        bool        box;  // the target carries the box collider the spread reads
+        Body        body;
         float       minShare, maxShare;
         float       spread;  // half-width of the spread, m
     };
     const Case cases[] = {
-        {"100: every shot", 100, "Player", true, 1, 1, 0.5f},
-        {"50: about half", 50, "Player", true, 0.4f, 0.6f, 1},
-        {"50 at another target: no spread", 50, "Target1", true, 1, 1, 0},
-        {"0 counts as 1 %", 0, "Player", true, 0, 0.05f, 50},
-        {"no box: its default width, 0.7 m", 100, "Player", false, 1, 1, 0.35f},
+        {"100: every shot", 100, "Player", Body::Box, 1, 1, 0.5f},
+        {"50: about half", 50, "Player", Body::Box, 0.4f, 0.6f, 1},
+        {"50 at another target: no spread", 50, "Target1", Body::Box, 1, 1, 0},
+        {"0 counts as 1 %", 0, "Player", Body::Box, 0, 0.05f, 50},
+        {"a capsule body: its width, 1.6 m", 100, "Player", Body::Capsule, 1, 1, 0.8f},
+        {"a capsule body at 40: about 40 %", 40, "Player", Body::Capsule, 0.3f, 0.5f, 2},
+        {"neither: the default width, 0.7 m", 100, "Player", Body::None, 0, 1, 0.35f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Restart();
         Build({.rig = false});
         Random::InitState(7);
-        Ref<GameObject> target = Box("PlayerBox", 11, 10, {c.box ? 1.0f : 1.6f, 2, 0.5f});
-        target->tag            = c.tag;
-        if (!c.box) {
+        Ref<GameObject> target =
+            Box("PlayerBox", 11, 10, {c.body == Body::Box ? 1.0f : 1.6f, 2, 0.5f});
+        target->tag = c.tag;
+        if (c.body != Body::Box) {
             Destroy(target->GetComponent<BoxCollider>());
-            target->AddComponent<CapsuleCollider>()->radius = 0.8f;
+            if (c.body == Body::Capsule) target->AddComponent<CapsuleCollider>()->radius = 0.8f;
             Engine::Step();
         }
         Ref<NPCAttack> rifle = Shooter(target, c.tag);

@@ -7,6 +7,7 @@
 #include "player/FPSController.h"
 #include "player/FPSInputController.h"
 #include "player/Ironsights.h"
+#include "player/SmoothMouseLook.h"
 #include "tests/player/PlayerFixture.h"
 
 namespace {
@@ -127,6 +128,39 @@ TEST_F(LookTest, FiringAndASniperScopeSlowTheLook) {
         EXPECT_FLOAT_EQ(look->sensitivityY, c.sensitivity);
     }
     (void)weapon;
+}
+
+// The shots' climb sits on the camera's recoil look; dragging down past the look's pitch limit
+// takes it back, so the view returns to the level; within the limit, or up, the climb stays.
+TEST_F(LookTest, DraggingDownPastTheLimitTakesBackTheClimbOfTheShots) {
+    auto climb = Camera::main()->transform()->parent()->GetComponent<SmoothMouseLook>();
+    ASSERT_TRUE(climb);
+    struct Case {
+        const char* name;
+        float       recoil, folded;  // climb on the recoil look: recoilY and rotationY
+        float       dragY;           // pixels; the finger moving up the screen lowers the view
+        float       climbAfter;      // rotationY + recoilY once the drag has ended
+    };
+    const Case cases[] = {
+        {"no climb: the pitch stops at the limit", 0, 0, 200, 0},
+        {"a climb of 30, dragged far down: all taken back", 30, 0, 200, 0},
+        {"a folded climb of 20 and 10 of recoil: both taken back", 10, 20, 200, 0},
+        {"a climb of 30, a small drag within the limit: kept", 30, 0, 4, 30},
+        {"a climb of 30, dragged up: kept", 30, 0, -200, 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        look->rotationY = look->rotationYtemp = 0;
+        climb->recoilY                        = c.recoil;
+        climb->rotationY                      = c.folded;
+        Drag(0, kOnLookArea, {0, c.dragY}, 10);
+        InputInjector::TouchEnd(0);
+        Frames(30);
+        EXPECT_NEAR(climb->rotationY + climb->recoilY, c.climbAfter, 0.01f);
+        EXPECT_GE(climb->recoilY, 0);
+        EXPECT_GE(look->rotationY, look->minimumY);
+        EXPECT_LE(look->rotationY, look->maximumY);
+    }
 }
 
 }  // namespace

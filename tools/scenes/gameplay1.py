@@ -28,6 +28,9 @@ AREAS = {
     "huts": ((70, 0, 40, 10), [("Hut", 90, (5, 3, 5), "Wood"), ("Hut", 270, (5, 3, 5), "Wood"),
                                ("Fence", 0, (6, 1.2, 0.3), "Wood")]),
 }
+# The cover blocks the soldiers' sight and stops their shots: both pass through anything but the
+# layers of props (19) and mission objects (10).
+COVER_LAYER = 19
 RIDGE = (-60, 4, 150, 14)  # the raised ridge: centre on its top face and half its width
 
 # Start transforms of the mission controller (x, y, z): the missions of this scene start at
@@ -112,6 +115,7 @@ def level(d):
             cx, cy, cz = bearing_point(area, bearing, 2 + max(size[0], size[2]) / 2)
             lv.box(f"{area.capitalize()}{name}{i + 1}", (cx, cy + size[1] / 2, cz), size, surface,
                    rot=(0, bearing, 0))
+            lv.parts[-1]["layer"] = COVER_LAYER
     # Trees along the west and east of the map and between the areas, on a fixed pattern.
     trees = [(-90, 10), (-80, 45), (-92, 80), (-85, 120), (-95, 170), (-80, 205), (95, 15),
              (100, 70), (92, 110), (100, 160), (90, 200), (-55, 40), (-10, 60), (30, 95),
