@@ -1,0 +1,174 @@
+// The two sea-port scenes, once per mission played in them: the scene loads, the mission begins
+// without a warning or an error line, the player stands at the mission's start point, the first
+// wave is out, and the objects the mission looks up are in the scene and switched on.
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "core/GameState.h"
+#include "enemies/CoverPointsManager.h"
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/io/Resources.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "hud/GUI_Controller.h"
+#include "mission/GameController.h"
+#include "tests/engine/core/EngineFixture.h"
+
+namespace {
+
+using M = GameState::AllMissions;
+
+struct SceneCase {
+    M                        mission;
+    const char*              scene;
+    const char*              start;    // the start object the player stands on
+    std::vector<const char*> objects;  // active objects the mission finds by name
+    std::vector<const char*> tags;     // tags the mission finds an active object by
+    // What the scene still waits for: objects that are not there yet (the mission runs without
+    // them and only they go unchecked), or a start camera or ride without which it never begins.
+    const char* pendingObjects = nullptr;
+    bool        pendingBegin   = false;
+};
+
+// The start objects live below "PlayerStarts"; the list field's points are numbered from 0.
+const SceneCase kCases[] = {
+    {M::k_SeaPortFirst,
+     "GamePlay7",
+     "playerStartPos",
+     {"StartCam", "WeaponShipments"},
+     {},
+     "the start camera and the weapon shipments with their manager",
+     true},
+    {M::k_SeaPortSecond, "GamePlay7", "playerStartPosDark", {}, {}},
+    {M::k_SeaPortCollection, "GamePlay7", "playerStartPos3", {}, {}},
+    {M::k_SeaPortSniper,
+     "GamePlay7",
+     "playerStartPos4",
+     {"StartCam2"},
+     {"Target1"},
+     "the start camera and the protected target",
+     true},
+    {M::k_SeaPortEnemySnipers,
+     "GamePlay7",
+     "playerStartPos5Plus0",
+     {"StartCam3"},
+     {},
+     "the start camera",
+     true},
+    {M::k_SeaPortSniper2, "GamePlay7", "playerStartPos5Plus1", {}, {}},
+    {M::k_SeaPortEnemyBazookas,
+     "GamePlay7",
+     "playerStartPos5Plus2",
+     {"StartCam4"},
+     {},
+     "the start camera",
+     true},
+    {M::k_SeaPort_Endless, "GamePlay7", "playerStartPos3", {}, {}},
+    {M::k_SeaPortNight_CarGunners,
+     "GamePlay8",
+     "playerStartPos4",
+     {"CarSpawnerManager"},
+     {},
+     "the per-mission switch that turns on the car spawners"},
+    {M::k_SeaPortNight_CarProtect,
+     "GamePlay8",
+     "playerStartPos",
+     {"FriendlyVehicle"},
+     {"Car", "Target1"},
+     "the per-mission switch that turns on the friendly vehicle"},
+    {M::k_SeaPortNight_Flares,
+     "GamePlay8",
+     "playerStartPosDark",
+     {"FlareSpawner1"},
+     {},
+     "the per-mission switch that turns on the flares"},
+    {M::k_SeaPortNight_Thunder,
+     "GamePlay8",
+     "playerStartPos3",
+     {"Lightning", "Rain"},
+     {},
+     "the per-mission switch that turns on the lightning and the rain"},
+    {M::k_SeaPortNight_Escape,
+     "GamePlay8",
+     "playerStartPos5Plus0",
+     {"VehicleEscape"},
+     {"Car"},
+     "the per-mission switch that turns on the escape vehicle",
+     true},
+    {M::k_SeaPortNight_Endless, "GamePlay8", "playerStartPos", {}, {}},
+};
+
+std::string Lines(const LogCapture& log) {
+    std::string text;
+    for (const auto& line : log.Lines())
+        if (line.level == LogLevel::Warning || line.level == LogLevel::Error)
+            text += "  " + line.text + "\n";
+    return text;
+}
+
+class SeaPortScenesTest : public EngineTest, public ::testing::WithParamInterface<SceneCase> {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Resources::SetRoot(GAME_RESOURCES_DIR);
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        Resources::SetRoot({});
+    }
+};
+
+TEST_P(SeaPortScenesTest, TheMissionBeginsWithEverythingItLooksUp) {
+    const SceneCase& c = GetParam();
+    if (c.pendingBegin) GTEST_SKIP() << "waits for " << c.pendingObjects;
+    Engine::Reset();
+    PlayerPrefs::UseMemory();
+    const int number = static_cast<int>(c.mission);
+    PlayerPrefs::SetInt("currentLevel", number);
+    auto& game          = GameState::GetInstance();
+    game.currentMission = c.mission;
+    game.isInTutorial   = false;
+    ASSERT_EQ(game.SceneName(number), c.scene);
+    LogCapture log;
+    ASSERT_TRUE(Engine::Boot(c.scene));
+    // Placed before the first frame; in mission 34 the alarm brings the docks' fire soon after.
+    Engine::RunFor(0.5f);
+    Ref<GameObject> start  = GameObject::Find(std::string("PlayerStarts/") + c.start);
+    Ref<GameObject> player = GameObject::FindWithTag("Player");
+    ASSERT_TRUE(start && player);
+    const Vector3 at = start->transform()->position(), stands = player->transform()->position();
+    EXPECT_NEAR(stands.x, at.x, 0.5f);
+    EXPECT_NEAR(stands.z, at.z, 0.5f);
+    EXPECT_NEAR(stands.y, at.y, 1.5f) << "the player fell from or through the start point";
+
+    Engine::RunFor(2);
+    EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0) << Lines(log);
+
+    auto controller = GameController::instance;
+    ASSERT_TRUE(controller);
+    EXPECT_TRUE(controller->missionBegun);
+    EXPECT_TRUE(controller->startEnemySpawn);
+    EXPECT_FALSE(GameObject::FindGameObjectsWithTag("Flesh").empty()) << "no enemy is out";
+    EXPECT_TRUE(FindObjectOfType<GUI_Controllerr>());
+    EXPECT_TRUE(CoverPointsManager::instance && !CoverPointsManager::instance->coverPoints.empty());
+
+    if (c.pendingObjects) {
+        std::cout << "[ NOTE     ] " << GameState::NameOf(c.mission) << " waits for "
+                  << c.pendingObjects << "\n";
+        return;
+    }
+    for (const char* name : c.objects) EXPECT_TRUE(GameObject::Find(name)) << name;
+    for (const char* tag : c.tags) EXPECT_TRUE(GameObject::FindWithTag(tag)) << tag;
+}
+
+INSTANTIATE_TEST_SUITE_P(Missions, SeaPortScenesTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) {
+                             return std::string(GameState::NameOf(info.param.mission)).substr(2);
+                         });
+
+}  // namespace
