@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/GameState.h"
+#include "enemies/CoverParent.h"
 #include "enemies/CoverPointsManager.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
@@ -103,6 +104,12 @@ const SceneCase kCases[] = {
     {M::k_SeaPortNight_Endless, "GamePlay8", "playerStartPos", {}, {}},
 };
 
+void PrintTo(const SceneCase& c, std::ostream* os) {
+    *os << GameState::NameOf(c.mission) << " in " << c.scene;
+}
+
+constexpr float kSectorReach = 25;  // m from a sector's corner (spawn radii are 10 to 16 m)
+
 std::string Lines(const LogCapture& log) {
     std::string text;
     for (const auto& line : log.Lines())
@@ -155,7 +162,23 @@ TEST_P(SeaPortScenesTest, TheMissionBeginsWithEverythingItLooksUp) {
     EXPECT_TRUE(controller->startEnemySpawn);
     EXPECT_FALSE(GameObject::FindGameObjectsWithTag("Flesh").empty()) << "no enemy is out";
     EXPECT_TRUE(FindObjectOfType<GUI_Controllerr>());
-    EXPECT_TRUE(CoverPointsManager::instance && !CoverPointsManager::instance->coverPoints.empty());
+    ASSERT_TRUE(CoverPointsManager::instance);
+    const auto& covers = CoverPointsManager::instance->coverPoints;
+    EXPECT_FALSE(covers.empty());
+    for (size_t i = 0; i < controller->EnableWithWaveNumber.size(); ++i)
+        EXPECT_TRUE(controller->EnableWithWaveNumber[i]) << "EnableWithWaveNumber " << i;
+
+    // Endless sectors: each corner has cover within reach of its spawn points.
+    EXPECT_EQ(controller->isEndless, !controller->endlessData.empty());
+    for (const auto& sector : controller->endlessData) {
+        int near = 0;
+        for (const auto& cover : covers)
+            if (cover &&
+                glm::distance(cover->transform()->position(), sector.cornerPosition) < kSectorReach)
+                ++near;
+        EXPECT_GE(near, 3) << "cover by the sector at " << sector.cornerPosition.x << ", "
+                           << sector.cornerPosition.z;
+    }
 
     if (c.pendingObjects) {
         std::cout << "[ NOTE     ] " << GameState::NameOf(c.mission) << " waits for "
