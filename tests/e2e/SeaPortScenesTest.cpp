@@ -15,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Resources.h"
+#include "engine/nav/Navigation.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "hud/GUI_Controller.h"
 #include "mission/GameController.h"
@@ -34,6 +35,9 @@ struct SceneCase {
     // them and only they go unchecked), or a start camera or ride without which it never begins.
     const char* pendingObjects = nullptr;
     bool        pendingBegin   = false;
+    // Every spawn point of the mission's waves has a way on foot to the player's start; not so
+    // where the player holds a watchtower.
+    bool reachable = true;
 };
 
 // The start objects live below "PlayerStarts"; the list field's points are numbered from 0.
@@ -61,7 +65,7 @@ const SceneCase kCases[] = {
      {},
      "the start camera",
      true},
-    {M::k_SeaPortSniper2, "GamePlay7", "playerStartPos5Plus1", {}, {}},
+    {M::k_SeaPortSniper2, "GamePlay7", "playerStartPos5Plus1", {}, {}, nullptr, false, false},
     {M::k_SeaPortEnemyBazookas,
      "GamePlay7",
      "playerStartPos5Plus2",
@@ -103,6 +107,24 @@ const SceneCase kCases[] = {
      true},
     {M::k_SeaPortNight_Endless, "GamePlay8", "playerStartPos", {}, {}},
 };
+
+// The spawn points of a list of waves, with the alternative points of an entry; snipers hold
+// their post and are left out.
+std::vector<Vector3> SpawnPoints(const PlistValue& waves) {
+    std::vector<Vector3> points;
+    auto                 add = [&](const PlistValue* at) {
+        if (at) points.push_back(GameState::ParseVector3(at->ScalarText().value_or("")));
+    };
+    for (const PlistValue& wave : waves.array())
+        for (const PlistValue& entry : wave.array()) {
+            const PlistValue* kind = entry.Find("difficulty");
+            if (kind && kind->string().find("Sniper") != std::string::npos) continue;
+            add(entry.Find("position"));
+            if (const PlistValue* all = entry.Find("allPositions"))
+                for (const PlistValue& spot : all->array()) add(spot.Find("position"));
+        }
+    return points;
+}
 
 void PrintTo(const SceneCase& c, std::ostream* os) {
     *os << GameState::NameOf(c.mission) << " in " << c.scene;
@@ -178,6 +200,21 @@ TEST_P(SeaPortScenesTest, TheMissionBeginsWithEverythingItLooksUp) {
                 ++near;
         EXPECT_GE(near, 3) << "cover by the sector at " << sector.cornerPosition.x << ", "
                            << sector.cornerPosition.z;
+    }
+
+    if (c.reachable) {
+        const Vector3 home = controller->player->transform()->position();
+        PlistValue waves = controller->isEndless ? PlistValue::MakeArray() : controller->enemyWaves;
+        for (const auto& sector : controller->endlessData)
+            for (const PlistValue& wave : sector.randomWaves.array()) waves.array().push_back(wave);
+        const std::vector<Vector3> points = SpawnPoints(waves);
+        EXPECT_FALSE(points.empty());
+        for (const Vector3& p : points) {
+            NavMeshPath path;
+            NavMesh::CalculatePath(p, home, NavMesh::AllAreas, path);
+            EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete)
+                << "no way from " << p.x << ", " << p.y << ", " << p.z;
+        }
     }
 
     if (c.pendingObjects) {

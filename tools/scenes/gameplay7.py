@@ -1,12 +1,12 @@
 """The sea port by day, "GamePlay7": missions 25 to 31 and the endless mission 39.
 
 The level: a concrete quay with the sea beyond its eastern wall; cargo at the docks, a container
-yard, a warehouse open to the east, a wooden pier, two crane gantries (12 m) and a roofed block
-(9 m) that carry the spawn areas of the game configuration (tools/gen_tables.py) raised off the
-ground, and two watchtowers (8 m) from which the sniper missions are played. Every collider is
-navigation-static and tagged by surface. Cover points ring the spawn areas, for the cover fighters
-of the story waves and for the sectors of the endless mission. The sea-port night scene
-("GamePlay8") builds on the same pieces.
+yard, a warehouse open to the east, a wooden pier, a crane gantry (12 m) and a roofed block (9 m)
+that carry spawn areas of the game configuration (tools/gen_tables.py) off the ground, each with a
+ramp up from the south, and two watchtowers (8 m) from which the sniper missions are played. Every
+collider is navigation-static and tagged by surface. Cover points ring the spawn areas, for the
+cover fighters of the story waves and for the sectors of the endless mission. The sea-port night
+scene ("GamePlay8") builds on the same pieces.
 """
 
 import math
@@ -37,6 +37,9 @@ RAISED = {"cranes": "Metal", "roofs": "Stone"}  # areas on platforms: their deck
 PLATFORM_MARGIN = 4  # m of deck beyond a raised area's radius, room for its cover ring
 WAREHOUSE_WALLS = 16  # m from the warehouse centre to its walls (west, north and south)
 TOWERS = {"Watchtower1": (92, 8, 118), "Watchtower2": (10, 8, 30)}  # top centre of each
+# Ramps up to the raised areas from the south, about 20 degrees: (area, x of the ramp, length on
+# the ground, width).
+RAMPS = [("cranes", -30, 33, 4), ("roofs", 8, 25, 4)]
 
 # Start transforms of the mission controller (x, y, z). By mission: 25 playerStartPos (turned to
 # the west), 26 playerStartPosDark (south), 27 and 39 playerStartPos3 (west, north), 28
@@ -158,6 +161,11 @@ def level(d):
     warehouse(lv, AREAS["warehouse"][0][:3])
     for area, surface in RAISED.items():
         platform(lv, area.capitalize(), AREAS[area][0], surface, legs=area == "cranes")
+    for area, x, run, width in RAMPS:
+        _, top, cz, r = AREAS[area][0]
+        south = cz - r - PLATFORM_MARGIN
+        lv.ramp(f"{area.capitalize()}Ramp", (x, 0, south - run), (x, top, south), width,
+                RAISED[area])
     towers(lv, TOWERS)
     area_cover(lv, AREAS)
     # Stacks of containers between the areas, on a fixed pattern: (x, z, turned, layers).
