@@ -1,0 +1,234 @@
+// The two sea-port scenes, once per mission played in them: the scene loads, the mission begins
+// without a warning or an error line, the player stands at the mission's start point, the first
+// wave is out, and the objects the mission looks up are in the scene and switched on.
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "core/GameState.h"
+#include "enemies/CoverParent.h"
+#include "enemies/CoverPointsManager.h"
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/io/Resources.h"
+#include "engine/nav/Navigation.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "hud/GUI_Controller.h"
+#include "mission/GameController.h"
+#include "tests/engine/core/EngineFixture.h"
+
+namespace {
+
+using M = GameState::AllMissions;
+
+struct SceneCase {
+    M                        mission;
+    const char*              scene;
+    const char*              start;    // the start object the player stands on
+    std::vector<const char*> objects;  // active objects the mission finds by name
+    std::vector<const char*> tags;     // tags the mission finds an active object by
+    // What the scene still waits for: objects that are not there yet (the mission runs without
+    // them and only they go unchecked), or a start camera or ride without which it never begins.
+    const char* pendingObjects = nullptr;
+    bool        pendingBegin   = false;
+    // Every spawn point of the mission's waves has a way on foot to the player's start; not so
+    // where the player holds a watchtower.
+    bool reachable = true;
+};
+
+// The start objects live below "PlayerStarts"; the list field's points are numbered from 0.
+const SceneCase kCases[] = {
+    {M::k_SeaPortFirst,
+     "GamePlay7",
+     "playerStartPos",
+     {"StartCam", "WeaponShipments"},
+     {},
+     "the start camera and the weapon shipments with their manager",
+     true},
+    {M::k_SeaPortSecond, "GamePlay7", "playerStartPosDark", {}, {}},
+    {M::k_SeaPortCollection, "GamePlay7", "playerStartPos3", {}, {}},
+    {M::k_SeaPortSniper,
+     "GamePlay7",
+     "playerStartPos4",
+     {"StartCam2"},
+     {"Target1"},
+     "the start camera and the protected target",
+     true},
+    {M::k_SeaPortEnemySnipers,
+     "GamePlay7",
+     "playerStartPos5Plus0",
+     {"StartCam3"},
+     {},
+     "the start camera",
+     true},
+    {M::k_SeaPortSniper2, "GamePlay7", "playerStartPos5Plus1", {}, {}, nullptr, false, false},
+    {M::k_SeaPortEnemyBazookas,
+     "GamePlay7",
+     "playerStartPos5Plus2",
+     {"StartCam4"},
+     {},
+     "the start camera",
+     true},
+    {M::k_SeaPort_Endless, "GamePlay7", "playerStartPos3", {}, {}},
+    {M::k_SeaPortNight_CarGunners,
+     "GamePlay8",
+     "playerStartPos4",
+     {"CarSpawnerManager"},
+     {},
+     "the per-mission switch that turns on the car spawners"},
+    {M::k_SeaPortNight_CarProtect,
+     "GamePlay8",
+     "playerStartPos",
+     {"FriendlyVehicle"},
+     {"Car", "Target1"},
+     "the per-mission switch that turns on the friendly vehicle"},
+    {M::k_SeaPortNight_Flares,
+     "GamePlay8",
+     "playerStartPosDark",
+     {"FlareSpawner1"},
+     {},
+     "the per-mission switch that turns on the flares"},
+    {M::k_SeaPortNight_Thunder,
+     "GamePlay8",
+     "playerStartPos3",
+     {"Lightning", "Rain"},
+     {},
+     "the per-mission switch that turns on the lightning and the rain"},
+    {M::k_SeaPortNight_Escape,
+     "GamePlay8",
+     "playerStartPos5Plus0",
+     {"VehicleEscape"},
+     {"Car"},
+     "the per-mission switch that turns on the escape vehicle",
+     true},
+    {M::k_SeaPortNight_Endless, "GamePlay8", "playerStartPos", {}, {}},
+};
+
+// The spawn points of a list of waves, with the alternative points of an entry; snipers hold
+// their post and are left out.
+std::vector<Vector3> SpawnPoints(const PlistValue& waves) {
+    std::vector<Vector3> points;
+    auto                 add = [&](const PlistValue* at) {
+        if (at) points.push_back(GameState::ParseVector3(at->ScalarText().value_or("")));
+    };
+    for (const PlistValue& wave : waves.array())
+        for (const PlistValue& entry : wave.array()) {
+            const PlistValue* kind = entry.Find("difficulty");
+            if (kind && kind->string().find("Sniper") != std::string::npos) continue;
+            add(entry.Find("position"));
+            if (const PlistValue* all = entry.Find("allPositions"))
+                for (const PlistValue& spot : all->array()) add(spot.Find("position"));
+        }
+    return points;
+}
+
+void PrintTo(const SceneCase& c, std::ostream* os) {
+    *os << GameState::NameOf(c.mission) << " in " << c.scene;
+}
+
+constexpr float kSectorReach = 25;  // m from a sector's corner (spawn radii are 10 to 16 m)
+
+std::string Lines(const LogCapture& log) {
+    std::string text;
+    for (const auto& line : log.Lines())
+        if (line.level == LogLevel::Warning || line.level == LogLevel::Error)
+            text += "  " + line.text + "\n";
+    return text;
+}
+
+class SeaPortScenesTest : public EngineTest, public ::testing::WithParamInterface<SceneCase> {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Resources::SetRoot(GAME_RESOURCES_DIR);
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        Resources::SetRoot({});
+    }
+};
+
+TEST_P(SeaPortScenesTest, TheMissionBeginsWithEverythingItLooksUp) {
+    const SceneCase& c = GetParam();
+    if (c.pendingBegin) GTEST_SKIP() << "waits for " << c.pendingObjects;
+    Engine::Reset();
+    PlayerPrefs::UseMemory();
+    const int number = static_cast<int>(c.mission);
+    PlayerPrefs::SetInt("currentLevel", number);
+    auto& game          = GameState::GetInstance();
+    game.currentMission = c.mission;
+    game.isInTutorial   = false;
+    ASSERT_EQ(game.SceneName(number), c.scene);
+    LogCapture log;
+    ASSERT_TRUE(Engine::Boot(c.scene));
+    // Placed before the first frame; in mission 34 the alarm brings the docks' fire soon after.
+    Engine::RunFor(0.5f);
+    Ref<GameObject> start  = GameObject::Find(std::string("PlayerStarts/") + c.start);
+    Ref<GameObject> player = GameObject::FindWithTag("Player");
+    ASSERT_TRUE(start && player);
+    const Vector3 at = start->transform()->position(), stands = player->transform()->position();
+    EXPECT_NEAR(stands.x, at.x, 0.5f);
+    EXPECT_NEAR(stands.z, at.z, 0.5f);
+    EXPECT_NEAR(stands.y, at.y, 1.5f) << "the player fell from or through the start point";
+
+    Engine::RunFor(2);
+    EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0) << Lines(log);
+
+    auto controller = GameController::instance;
+    ASSERT_TRUE(controller);
+    EXPECT_TRUE(controller->missionBegun);
+    EXPECT_TRUE(controller->startEnemySpawn);
+    EXPECT_FALSE(GameObject::FindGameObjectsWithTag("Flesh").empty()) << "no enemy is out";
+    EXPECT_TRUE(FindObjectOfType<GUI_Controllerr>());
+    ASSERT_TRUE(CoverPointsManager::instance);
+    const auto& covers = CoverPointsManager::instance->coverPoints;
+    EXPECT_FALSE(covers.empty());
+    for (size_t i = 0; i < controller->EnableWithWaveNumber.size(); ++i)
+        EXPECT_TRUE(controller->EnableWithWaveNumber[i]) << "EnableWithWaveNumber " << i;
+
+    // Endless sectors: each corner has cover within reach of its spawn points.
+    EXPECT_EQ(controller->isEndless, !controller->endlessData.empty());
+    for (const auto& sector : controller->endlessData) {
+        int near = 0;
+        for (const auto& cover : covers)
+            if (cover &&
+                glm::distance(cover->transform()->position(), sector.cornerPosition) < kSectorReach)
+                ++near;
+        EXPECT_GE(near, 3) << "cover by the sector at " << sector.cornerPosition.x << ", "
+                           << sector.cornerPosition.z;
+    }
+
+    if (c.reachable) {
+        const Vector3 home = controller->player->transform()->position();
+        PlistValue waves = controller->isEndless ? PlistValue::MakeArray() : controller->enemyWaves;
+        for (const auto& sector : controller->endlessData)
+            for (const PlistValue& wave : sector.randomWaves.array()) waves.array().push_back(wave);
+        const std::vector<Vector3> points = SpawnPoints(waves);
+        EXPECT_FALSE(points.empty());
+        for (const Vector3& p : points) {
+            NavMeshPath path;
+            NavMesh::CalculatePath(p, home, NavMesh::AllAreas, path);
+            EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete)
+                << "no way from " << p.x << ", " << p.y << ", " << p.z;
+        }
+    }
+
+    if (c.pendingObjects) {
+        std::cout << "[ NOTE     ] " << GameState::NameOf(c.mission) << " waits for "
+                  << c.pendingObjects << "\n";
+        return;
+    }
+    for (const char* name : c.objects) EXPECT_TRUE(GameObject::Find(name)) << name;
+    for (const char* tag : c.tags) EXPECT_TRUE(GameObject::FindWithTag(tag)) << tag;
+}
+
+INSTANTIATE_TEST_SUITE_P(Missions, SeaPortScenesTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) {
+                             return std::string(GameState::NameOf(info.param.mission)).substr(2);
+                         });
+
+}  // namespace
