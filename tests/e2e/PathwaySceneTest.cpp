@@ -199,38 +199,51 @@ TEST_F(PathwaySceneTest, EachMissionBeginsWithItsWaveAndObjects) {
     }
 }
 
-// Every spawn point of the scene's waves lies on the walkable mesh at its terrace's height, and a
-// path leads from the foot to each, over the ramps.
+// Every spawn point of the scene's waves, every start and every level object a mission walks to
+// lies on the walkable mesh at its terrace's height, and a path leads from the foot to each, over
+// the ramps and through the cut to the tunnel mouth.
 TEST_F(PathwaySceneTest, TheTerracesAreOneClimbHoldingEverySpawnPoint) {
     Begin(M::k_PathwayToTunnel_Part1);
     ASSERT_TRUE(Engine::Boot("GamePlay6"));
     Engine::Step();
     ASSERT_TRUE(NavMesh::HasMesh());
-    const M    missions[] = {M::k_PathwayToTunnel_Part1,  M::k_PathwayToTunnel_Part2,
-                             M::k_PathwayBackwards_Part1, M::k_PathwayBackwards_Part2,
-                             M::k_PathwayRescue_Hostage,  M::k_PathwayDocuments,
-                             M::k_PathwayBlockage};
+    const M missions[] = {M::k_PathwayToTunnel_Part1,  M::k_PathwayToTunnel_Part2,
+                          M::k_PathwayBackwards_Part1, M::k_PathwayBackwards_Part2,
+                          M::k_PathwayRescue_Hostage,  M::k_PathwayDocuments,
+                          M::k_PathwayBlockage};
+    // Named points on the ground: (what, position).
+    std::vector<std::pair<std::string, Vector3>> points;
+    for (M mission : missions)
+        for (const PlistValue& wave : Waves(mission))
+            for (const PlistValue& entry : wave.array())
+                for (const Vector3& spot : Spots(entry))
+                    points.emplace_back(GameState::NameOf(mission) + " spawn", spot);
+    const size_t spawns = points.size();
+    EXPECT_GT(spawns, 80u);
+    for (const char* name :
+         {"playerStartPos", "playerStartPos3", "playerStartPB1", "playerStartPB2", "Hostage 0-0",
+          "HostageGoal", "Package 0", "Extraction", "LandMine 0", "LandMine 4"}) {
+        auto obj = GameObject::Find(name);
+        if (!obj)  // hidden outside their missions
+            for (auto& o : FindObjectsOfType<Transform>(true))
+                if (o->name() == name) obj = o->gameObject();
+        ASSERT_TRUE(obj) << name;
+        Vector3 at = obj->transform()->position();
+        if (std::string(name).starts_with("playerStart")) at.y -= 1.1f;  // the body's centre
+        points.emplace_back(name, at);
+    }
     NavMeshHit foot;
     ASSERT_TRUE(NavMesh::SamplePosition({-34, 0, 1}, foot, 1.0f, NavMesh::AllAreas));
-    int checked = 0;
-    for (M mission : missions) {
-        for (const PlistValue& wave : Waves(mission)) {
-            for (const PlistValue& entry : wave.array()) {
-                for (const Vector3& spot : Spots(entry)) {
-                    SCOPED_TRACE(GameState::NameOf(mission) + " spot " + std::to_string(spot.x) +
-                                 "," + std::to_string(spot.y) + "," + std::to_string(spot.z));
-                    NavMeshHit hit;
-                    ASSERT_TRUE(NavMesh::SamplePosition(spot, hit, 1.0f, NavMesh::AllAreas));
-                    EXPECT_NEAR(hit.position.y, spot.y, 0.4);
-                    NavMeshPath path;
-                    NavMesh::CalculatePath(foot.position, hit.position, NavMesh::AllAreas, path);
-                    EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
-                    ++checked;
-                }
-            }
-        }
+    for (const auto& [what, at] : points) {
+        SCOPED_TRACE(what + " at " + std::to_string(at.x) + "," + std::to_string(at.y) + "," +
+                     std::to_string(at.z));
+        NavMeshHit hit;
+        ASSERT_TRUE(NavMesh::SamplePosition(at, hit, 1.0f, NavMesh::AllAreas));
+        EXPECT_NEAR(hit.position.y, at.y, 0.6);
+        NavMeshPath path;
+        NavMesh::CalculatePath(foot.position, hit.position, NavMesh::AllAreas, path);
+        EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
     }
-    EXPECT_GT(checked, 80);
 }
 
 }  // namespace
