@@ -18,6 +18,8 @@
 #include "engine/io/Resources.h"
 #include "engine/nav/Navigation.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
 #include "hud/GUI_Controller.h"
 #include "mission/Checkpoint.h"
 #include "mission/CollectibleManager.h"
@@ -75,8 +77,9 @@ Ref<T> On(const Ref<GameObject>& obj) {
 
 struct Case {
     M                     mission;
-    Vector3               start;    // where the player stands (body centre)
-    std::function<void()> objects;  // checks the mission's level objects
+    Vector3               start;         // where the player stands (body centre)
+    std::function<void()> objects;       // checks the mission's level objects
+    bool                  dusk = false;  // the terraces and the sky in their dusk materials
 };
 
 void NoObjects() {}
@@ -154,9 +157,9 @@ TEST_F(PathwaySceneTest, EachMissionBeginsWithItsWaveAndObjects) {
         {M::k_PathwayToTunnel_Part2, {-20, 1.1f, 20}, NoObjects},
         {M::k_PathwayBackwards_Part1, {12, 16.1f, 205}, NoObjects},
         {M::k_PathwayBackwards_Part2, {63, 4.1f, 51}, NoObjects},
-        {M::k_PathwayRescue_Hostage, {12, 16.1f, 205}, Hostage},
-        {M::k_PathwayDocuments, {12, 16.1f, 205}, Package},
-        {M::k_PathwayBlockage, {-34, 1.1f, 1}, TimedExtraction},
+        {M::k_PathwayRescue_Hostage, {12, 16.1f, 205}, Hostage, true},
+        {M::k_PathwayDocuments, {12, 16.1f, 205}, Package, true},
+        {M::k_PathwayBlockage, {-34, 1.1f, 1}, TimedExtraction, true},
     };
     for (const Case& c : cases) {
         const std::string name = GameState::NameOf(c.mission);
@@ -196,6 +199,14 @@ TEST_F(PathwaySceneTest, EachMissionBeginsWithItsWaveAndObjects) {
             EXPECT_NEAR(p.y, height, 0.5) << soldier->name;
         }
         c.objects();
+
+        EXPECT_EQ(RenderSettings::skyboxName(), c.dusk ? "SkyDusk" : "");
+        EXPECT_EQ(controller->mapRenderers.size(), 5u) << "the ground and the four terraces";
+        for (const auto& renderer : controller->mapRenderers) {
+            ASSERT_TRUE(renderer);
+            ASSERT_TRUE(renderer->sharedMaterial());
+            EXPECT_EQ(renderer->sharedMaterial()->name, c.dusk ? "PathwayRockDusk" : "PathwayRock");
+        }
     }
 }
 
