@@ -12,14 +12,17 @@
 
 #include "core/GameState.h"
 #include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
 #include "engine/io/Resources.h"
 #include "engine/nav/Navigation.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "hud/GUIManagerInGame.h"
 #include "hud/GUI_Controller.h"
 #include "mission/Checkpoint.h"
 #include "mission/CollectibleManager.h"
@@ -207,6 +210,54 @@ TEST_F(PathwaySceneTest, EachMissionBeginsWithItsWaveAndObjects) {
             ASSERT_TRUE(renderer->sharedMaterial());
             EXPECT_EQ(renderer->sharedMaterial()->name, c.dusk ? "PathwayRockDusk" : "PathwayRock");
         }
+    }
+}
+
+// With the player unhurt, each wave falls to the developer key 1 s after it spawns: the waves
+// follow one another to the last without a warning (every wave step finds what it looks up), and
+// the missions won on kills (and mission 22 on its freed hostage) end in success.
+TEST_F(PathwaySceneTest, EachMissionsWavesFollowOneAnotherToItsEnd) {
+    using State = GUIManagerInGame::GamePlayState;
+    const struct {
+        M    mission;
+        bool wonOnKills;  // the others also need the extraction
+    } cases[] = {
+        {M::k_PathwayToTunnel_Part1, true},  {M::k_PathwayToTunnel_Part2, true},
+        {M::k_PathwayBackwards_Part1, true}, {M::k_PathwayBackwards_Part2, true},
+        {M::k_PathwayRescue_Hostage, true},  {M::k_PathwayDocuments, false},
+        {M::k_PathwayBlockage, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(GameState::NameOf(c.mission));
+        Begin(c.mission);
+        PlayerPrefs::SetInt("playerDamage", 0);
+        LogCapture log;
+        ASSERT_TRUE(Engine::Boot("GamePlay6"));
+        const int last  = static_cast<int>(Waves(c.mission).size()) - 1;
+        auto      ended = [] {
+            auto screens = GUIManagerInGame::instance;
+            return screens &&
+                   (screens->stateGame == State::SUCCESS || screens->stateGame == State::FAILED);
+        };
+        // Until the end, or 3 s into the last wave of a mission that also needs the extraction.
+        float lastFrom = -1;
+        for (float next = 1.0f; Time::time() < 40 && !ended();) {
+            if (GameController::instance->currentWaveIndex == last && lastFrom < 0)
+                lastFrom = Time::time();
+            if (!c.wonOnKills && lastFrom >= 0 && Time::time() > lastFrom + 3) break;
+            if (Time::time() >= next) {  // K down and up while Left Shift is held
+                InputInjector::KeyDown(KeyCode::LeftShift);
+                InputInjector::Press(KeyCode::K);
+                Engine::RunFrames(3);
+                InputInjector::KeyUp(KeyCode::LeftShift);
+                next = Time::time() + 1.0f;
+            }
+            Engine::Step();
+        }
+        EXPECT_EQ(GameController::instance->currentWaveIndex, last);
+        EXPECT_EQ(GUIManagerInGame::instance->stateGame,
+                  c.wonOnKills ? State::SUCCESS : State::GAME);
+        EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0) << Lines(log);
     }
 }
 
