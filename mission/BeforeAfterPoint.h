@@ -12,7 +12,7 @@ class BeforeAfterPoint : public Behaviour {
   public:
     enum class PointType : std::int32_t { before = 0, center = 1, after = 2 };
 
-    Ref<BeforeAfterSystem> baSystem;                      // scene
+    Ref<BeforeAfterSystem> baSystem;                       // scene
     PointType              pointType = PointType::before;  // scene
 
   protected:

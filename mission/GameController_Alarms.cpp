@@ -81,7 +81,7 @@ void GameController::RaiseAlarmHostage(int soundEffectIndex) {
     if (!hostages) return mission::LogMissing(*this, "hostage manager", "no hostage alarm");
     if (hostages->AllHostagesSaved() || hostages->AllHostagesSavedForWave(hostages->currentWave))
         return;
-    alarmRaised                = true;
+    alarmRaised                   = true;
     const Ref<GameObject> hostage = hostages->GetCurrentHostage();
     if (!hostage) return;
 

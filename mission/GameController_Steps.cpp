@@ -41,26 +41,26 @@ struct Step {
         RandomBanner,
         Banner,
         CyanBanner,
-        ObjectiveBanner,   // objective `index` after `after` s
-        HoldBanner,        // once: objective 0 while held, else objective 1
-        VoiceOver,         // index, wait
-        PlaySound,         // index, looped, wait
+        ObjectiveBanner,  // objective `index` after `after` s
+        HoldBanner,       // once: objective 0 while held, else objective 1
+        VoiceOver,        // index, wait
+        PlaySound,        // index, looped, wait
         StopSound,
-        On,                // object `index` switched on
+        On,  // object `index` switched on
         Off,
-        ArrowTo,           // the objective arrow to object `index`
+        ArrowTo,  // the objective arrow to object `index`
         ArrowOff,
-        UnlessOn,          // the row stops here once object `index` is on
-        Complete,          // objective `index` ticked
-        Hold,              // holdLastWave = true
-        LockMovement,      // disablePlayerMovement = true
-        FreeMovement,      // disablePlayerMovement = false
+        UnlessOn,      // the row stops here once object `index` is on
+        Complete,      // objective `index` ticked
+        Hold,          // holdLastWave = true
+        LockMovement,  // disablePlayerMovement = true
+        FreeMovement,  // disablePlayerMovement = false
         CheckpointChildren,
         CheckpointOn,
-        CheckpointTimer,   // object `index`'s checkpoint counts down `after` s
-        NextShipment,      // the shipment after the current wave's shown
-        CarDrives,         // the friendly car's stop cleared
-        Say,               // a log line
+        CheckpointTimer,  // object `index`'s checkpoint counts down `after` s
+        NextShipment,     // the shipment after the current wave's shown
+        CarDrives,        // the friendly car's stop cleared
+        Say,              // a log line
     } kind;
     int         index = 0;
     float       after = 0;  // s

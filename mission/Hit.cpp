@@ -15,7 +15,8 @@ void Hit::DestroyIt() {
     if (destroyed) return;
     destroyed = true;
     if (DestroyedObject) {
-        auto debris = Instantiate(DestroyedObject, transform()->position(), transform()->rotation());
+        auto debris =
+            Instantiate(DestroyedObject, transform()->position(), transform()->rotation());
         const float x = static_cast<float>(Random::Range(0, 180));
         const float y = static_cast<float>(Random::Range(0, 180));
         const float z = static_cast<float>(Random::Range(0, 180));

@@ -12,7 +12,7 @@ namespace {
 using L = LevelPickupsManager;
 
 struct PickupRow {
-    M                   mission;
+    M               mission;
     Ref<GameObject> L::*group;
 };
 constexpr PickupRow kPickups[] = {

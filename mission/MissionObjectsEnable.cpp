@@ -20,7 +20,7 @@ void SetAll(const MissionObjectsEnable::Objects& objects, bool on, bool logOn = 
 }  // namespace
 
 void MissionObjectsEnable::Awake() {
-    using E = MissionObjectsEnable;
+    using E     = MissionObjectsEnable;
     const M now = mission::CurrentMission();
 
     const struct {

@@ -27,9 +27,10 @@ void NextWaveTrigger::OnTriggerEnter(const Ref<Collider>& other) {
         levelobjects::Banner(*this, "Hurry Up! Terrorist Leader is getting away!", 0);
     }
     if (obj->tag != "Player") return;
-    playerHasPassed  = true;
-    auto controller  = GameController::instance;
-    if (!controller) return levelobjects::LogMissing(*this, "mission controller", "nothing follows");
+    playerHasPassed = true;
+    auto controller = GameController::instance;
+    if (!controller)
+        return levelobjects::LogMissing(*this, "mission controller", "nothing follows");
     if (mission::IsMission({M::k_CompoundNight_Boss})) {
         if (bossHasPassed && controller->currentWaveIndex == 0) KillFirstWave();
     } else if (mission::IsMission({M::k_PathwayRescue_Hostage})) {

@@ -12,15 +12,15 @@
 using M = GameState::AllMissions;
 
 void SeaportPropHider::Awake() {
-    targetPos     = {0, 0, 0};
-    const M  now  = mission::CurrentMission();
-    const int n   = static_cast<int>(now);
+    targetPos       = {0, 0, 0};
+    const M   now   = mission::CurrentMission();
+    const int n     = static_cast<int>(now);
     const int first = static_cast<int>(M::k_SeaPortFirst);
     if (n >= first && n <= static_cast<int>(M::k_SeaPortEnemyBazookas)) {
-        const bool hides[] = {k_SeaPortFirst,        k_SeaPortSecond,  k_SeaPortCollection,
-                              k_SeaPortSniper,       k_SeaPortEnemySnipers, k_SeaPortSniper2,
-                              k_SeaPortEnemyBazookas};
-        const size_t slot  = static_cast<size_t>(n - first);
+        const bool   hides[] = {k_SeaPortFirst,        k_SeaPortSecond,       k_SeaPortCollection,
+                                k_SeaPortSniper,       k_SeaPortEnemySnipers, k_SeaPortSniper2,
+                                k_SeaPortEnemyBazookas};
+        const size_t slot    = static_cast<size_t>(n - first);
         if (hides[slot]) gameObject()->SetActive(false);
         if (slot < positions.size() && positions[slot])
             targetPos = positions[slot]->position();

@@ -15,12 +15,12 @@ class SeaportPropHider : public Behaviour {
     COMPONENT(SeaportPropHider, Behaviour)
   public:
     // Hide the prop in that mission.
-    bool k_SeaPortFirst        = false;  // 25
-    bool k_SeaPortSecond       = false;  // 26
-    bool k_SeaPortCollection   = false;  // 27
-    bool k_SeaPortSniper       = false;  // 28
-    bool k_SeaPortEnemySnipers = false;  // 29
-    bool k_SeaPortSniper2      = false;  // 30
+    bool k_SeaPortFirst         = false;  // 25
+    bool k_SeaPortSecond        = false;  // 26
+    bool k_SeaPortCollection    = false;  // 27
+    bool k_SeaPortSniper        = false;  // 28
+    bool k_SeaPortEnemySnipers  = false;  // 29
+    bool k_SeaPortSniper2       = false;  // 30
     bool k_SeaPortEnemyBazookas = false;  // 31
 
     std::vector<Ref<Transform>> positions;   // the protected position of missions 25 to 31

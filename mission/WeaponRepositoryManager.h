@@ -15,7 +15,7 @@ class WeaponRepositoryManager : public Behaviour {
     static inline Ref<WeaponRepositoryManager> instance;
     static Ref<WeaponRepositoryManager>        Instance() { return instance; }
 
-    std::vector<Ref<WeaponRepository>> weaponObjects;  // scene: the shipments in order
+    std::vector<Ref<WeaponRepository>> weaponObjects;           // scene: the shipments in order
     int                                weaponObjectsCount = 0;  // shipments left
 
     void WeaponRepositoryDestroyed();

@@ -113,7 +113,7 @@ TEST_F(AlarmTest, TheHostageAlarmSendsTheNearestMovingSoldier) {
         auto manager = Hostages();
         auto hostage = manager->GetCurrentHostage();
         ASSERT_TRUE(hostage);
-        const Vector3 h = hostage->transform()->position();
+        const Vector3 h          = hostage->transform()->position();
         Ref<EnemyAI>  soldiers[] = {Soldier(h + Vector3(0, 0, 12), c.nearStatic),
                                     Soldier(h + Vector3(0, 0, 40))};
         RunSeconds(0.1f);
@@ -157,9 +157,9 @@ TEST_F(AlarmTest, TheAllHostagesAlarmSendsEachSoldierNearerThanAllBefore) {
         manager->hostages[0][1]->activated = false;
         std::vector<Ref<EnemyAI>> soldiers;
         for (size_t i = 0; i < c.distances.size(); ++i)
-            soldiers.push_back(Soldier(first->transform()->position() +
-                                           Vector3(0, 0, c.distances[i]),
-                                       static_cast<int>(i) == c.staticOne));
+            soldiers.push_back(
+                Soldier(first->transform()->position() + Vector3(0, 0, c.distances[i]),
+                        static_cast<int>(i) == c.staticOne));
         RunSeconds(0.1f);
         if (c.allSaved) manager->savedHostages = manager->totalHostages;
         controller->RaiseAlarmAllHostages(-1);

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr const char* kRandom = "random";  // either of the two random banners
+constexpr const char* kRandom  = "random";  // either of the two random banners
 constexpr const char* kAnother = "Another terrorists group spotted. Clear area!";
 constexpr const char* kMore    = "More hostile threats in area. Eliminate all!";
 constexpr const char* kFollow  = "<color=cyan>Follow the arrow</color>";
@@ -49,8 +49,8 @@ class GameControllerStepsTest : public WavesTest {
         for (int k = 0; k < 7; ++k) {
             auto goal = GameObject::Create("Goal" + std::to_string(k));
             goal->AddComponent<MeshRenderer>()->SetEnabled(false);
-            auto point    = goal->AddComponent<Checkpoint>();
-            auto marker   = GameObject::Create("Marker" + std::to_string(k));
+            auto point  = goal->AddComponent<Checkpoint>();
+            auto marker = GameObject::Create("Marker" + std::to_string(k));
             marker->SetActive(false);
             point->children = {marker};
             goal->SetActive(false);
@@ -76,8 +76,8 @@ class GameControllerStepsTest : public WavesTest {
         }
         if (mission == Mission::k_SeaPortNight_CarProtect ||
             mission == Mission::k_SeaPortNight_Escape) {
-            auto carObj = GameObject::Create("FriendlyCar");
-            carObj->tag = "Car";
+            auto carObj                                    = GameObject::Create("FriendlyCar");
+            carObj->tag                                    = "Car";
             carObj->AddComponent<Rigidbody>()->isKinematic = true;
             car                                            = carObj->AddComponent<CarAI>();
             car->SetEnabled(false);
@@ -118,8 +118,8 @@ class GameControllerStepsTest : public WavesTest {
     // it did not.
     std::optional<float> SeenAt(const std::string& text, float since) const {
         for (const auto& [shown, at] : seen)
-            if (at >= since - 0.01f && (shown == Localized(text) ||
-                                        (text == kRandom && IsRandomBanner(shown))))
+            if (at >= since - 0.01f &&
+                (shown == Localized(text) || (text == kRandom && IsRandomBanner(shown))))
                 return at;
         return std::nullopt;
     }
@@ -131,19 +131,18 @@ class GameControllerStepsTest : public WavesTest {
         return shown == Localized(kAnother) || shown == Localized(kMore);
     }
     int RandomBannersSeen() const {
-        return static_cast<int>(std::count_if(seen.begin(), seen.end(), [](const auto& s) {
-            return IsRandomBanner(s.first);
-        }));
+        return static_cast<int>(std::count_if(
+            seen.begin(), seen.end(), [](const auto& s) { return IsRandomBanner(s.first); }));
     }
     Ref<GameObject> ArrowTarget() const {
         return arrow->isActive && arrow->target ? arrow->target->gameObject() : Ref<GameObject>();
     }
 
-    std::vector<Ref<GameObject>> goals;
-    Ref<GPSIndicator>            arrow;
-    Ref<WeaponRepositoryManager> shipments;
-    Ref<CarAI>                   car;
-    Ref<LevelSoundManager>       sounds;
+    std::vector<Ref<GameObject>>               goals;
+    Ref<GPSIndicator>                          arrow;
+    Ref<WeaponRepositoryManager>               shipments;
+    Ref<CarAI>                                 car;
+    Ref<LevelSoundManager>                     sounds;
     std::vector<std::pair<std::string, float>> seen;  // banner texts as they appeared
 
   private:
@@ -153,63 +152,75 @@ class GameControllerStepsTest : public WavesTest {
 TEST_F(GameControllerStepsTest, EachMissionsStepsAtItsWaveChanges) {
     struct Case {
         int                mission, waves, into;  // the wave just started
-        std::vector<Shown> banners = {};  // after the change, none other within 16 s
-        std::vector<int>   on = {}, off = {};  // wave objects switched
-        int                arrow  = kNone;        // the arrow's goal
-        int                ticked = kNone;        // the objective completed
-        bool               hold   = false;
-        int                markers = kNone;       // the goal whose checkpoint shows its marker
-        int                shownPoint = kNone;    // the goal whose checkpoint is shown, timed
-        float              timer      = 0;        // s
-        const char*        sound      = nullptr;  // a level effect played, looped
+        std::vector<Shown> banners = {};          // after the change, none other within 16 s
+        std::vector<int>   on = {}, off = {};     // wave objects switched
+        int                arrow        = kNone;  // the arrow's goal
+        int                ticked       = kNone;  // the objective completed
+        bool               hold         = false;
+        int                markers      = kNone;    // the goal whose checkpoint shows its marker
+        int                shownPoint   = kNone;    // the goal whose checkpoint is shown, timed
+        float              timer        = 0;        // s
+        const char*        sound        = nullptr;  // a level effect played, looped
         bool               soundStopped = false;
     };
-    const char* mines    = "Do not step on the land mines!!";
-    const char* gunners  = "More gunners spotted on radar. Eliminate all!";
-    const char* bombers  = "More Bombers Approaching. Eliminate all!";
+    const char* mines   = "Do not step on the land mines!!";
+    const char* gunners = "More gunners spotted on radar. Eliminate all!";
+    const char* bombers = "More Bombers Approaching. Eliminate all!";
     const Case  cases[] = {
-        {3, 3, 1, {{mines, 2}}},
-        {3, 3, 2, {{kRandom, 2}}},
-        {4, 2, 1, {{kRandom, 2}}},
-        {6, 2, 1, {{kRandom, 2}}},
-        {34, 2, 1, {{kRandom, 2}}},
-        {35, 2, 1, {{kRandom, 2}}},
-        {7, 3, 1, {}, {}, {0}, kNone, kNone, false, kNone, kNone, 0, "Fx1"},
-        {7, 3, 2, {Objective(2, 2), {kFollow, 6}, {kJump, 15}}, {2}, {}, 2, 1, false, kNone,
-         kNone, 0, nullptr, true},
-        {9, 4, 1, {}},
-        {9, 4, 2, {}, {2}},
-        {10, 2, 1, {{kRandom, 2}}},
-        {11, 3, 1, {{gunners, 2}}},
-        {11, 3, 2, {{kRandom, 2}}},
-        {12, 3, 1, {{bombers, 2}}, {0}},
-        {12, 3, 2, {}, {0}},
-        {17, 2, 1, {{kRandom, 2}}},
-        {19, 3, 1, {Objective(1, 1), {kFollow, 5}}, {1}, {}, 1, 0, true, 1},
-        {24, 4, 3, {Objective(2, 2), {kFollow, 6}}, {0}, {}, 0, kNone, false, kNone, 0, 140},
-        {24, 4, 2, {}},
-        {25, 3, 1, {}},
-        {33, 2, 1, {{kRandom, 2}}},
-        {36, 2, 1, {{kRandom, 2}}},
-        {0, 2, 1, {{kRandom, 2}}},
-        {1, 2, 1, {{kRandom, 2}}},
-        {8, 2, 1, {{kRandom, 2}}},
-        {13, 2, 1, {{kRandom, 2}}},
-        {14, 2, 1, {{kRandom, 2}}},
-        {26, 2, 1, {{kRandom, 2}}},
-        {28, 2, 1, {{kRandom, 2}}},
-        {29, 2, 1, {{kRandom, 2}}},
-        {30, 2, 1, {{kRandom, 2}}},
-        {31, 2, 1, {{kRandom, 2}}},
-        {32, 2, 1, {{kRandom, 2}}},
-        {2, 2, 1, {}},
-        {5, 2, 1, {}},
-        {15, 2, 1, {}},
-        {18, 2, 1, {}},
-        {20, 3, 1, {}},
-        {21, 2, 1, {}},
-        {22, 2, 1, {}},
-        {23, 2, 1, {}},
+         {3, 3, 1, {{mines, 2}}},
+         {3, 3, 2, {{kRandom, 2}}},
+         {4, 2, 1, {{kRandom, 2}}},
+         {6, 2, 1, {{kRandom, 2}}},
+         {34, 2, 1, {{kRandom, 2}}},
+         {35, 2, 1, {{kRandom, 2}}},
+         {7, 3, 1, {}, {}, {0}, kNone, kNone, false, kNone, kNone, 0, "Fx1"},
+         {7,
+          3,
+          2,
+          {Objective(2, 2), {kFollow, 6}, {kJump, 15}},
+          {2},
+          {},
+          2,
+          1,
+          false,
+          kNone,
+          kNone,
+          0,
+          nullptr,
+          true},
+         {9, 4, 1, {}},
+         {9, 4, 2, {}, {2}},
+         {10, 2, 1, {{kRandom, 2}}},
+         {11, 3, 1, {{gunners, 2}}},
+         {11, 3, 2, {{kRandom, 2}}},
+         {12, 3, 1, {{bombers, 2}}, {0}},
+         {12, 3, 2, {}, {0}},
+         {17, 2, 1, {{kRandom, 2}}},
+         {19, 3, 1, {Objective(1, 1), {kFollow, 5}}, {1}, {}, 1, 0, true, 1},
+         {24, 4, 3, {Objective(2, 2), {kFollow, 6}}, {0}, {}, 0, kNone, false, kNone, 0, 140},
+         {24, 4, 2, {}},
+         {25, 3, 1, {}},
+         {33, 2, 1, {{kRandom, 2}}},
+         {36, 2, 1, {{kRandom, 2}}},
+         {0, 2, 1, {{kRandom, 2}}},
+         {1, 2, 1, {{kRandom, 2}}},
+         {8, 2, 1, {{kRandom, 2}}},
+         {13, 2, 1, {{kRandom, 2}}},
+         {14, 2, 1, {{kRandom, 2}}},
+         {26, 2, 1, {{kRandom, 2}}},
+         {28, 2, 1, {{kRandom, 2}}},
+         {29, 2, 1, {{kRandom, 2}}},
+         {30, 2, 1, {{kRandom, 2}}},
+         {31, 2, 1, {{kRandom, 2}}},
+         {32, 2, 1, {{kRandom, 2}}},
+         {2, 2, 1, {}},
+         {5, 2, 1, {}},
+         {15, 2, 1, {}},
+         {18, 2, 1, {}},
+         {20, 3, 1, {}},
+         {21, 2, 1, {}},
+         {22, 2, 1, {}},
+         {23, 2, 1, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("mission " + std::to_string(c.mission) + " into wave " +
@@ -393,7 +404,7 @@ TEST_F(GameControllerStepsTest, Mission27HoldsItsLastWaveForThePackages) {
     EXPECT_EQ(ArrowTarget(), goals[2]);
     EXPECT_TRUE(controller->callOnce);
     for (const Shown& b : {Objective(1, 2), Shown{kFollow, 7}}) {
-        const std::string text = b.text ? b.text : ObjectiveText(b.objective);
+        const std::string text  = b.text ? b.text : ObjectiveText(b.objective);
         const auto        shown = SeenAt(text, released);
         ASSERT_TRUE(shown) << text;
         EXPECT_NEAR(*shown - released, b.at + 0.2f, 0.25f) << text;

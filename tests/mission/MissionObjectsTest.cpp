@@ -36,10 +36,10 @@ class MissionObjectsTest : public LevelObjectTest {
         return obj->AddComponent<SphereCollider>();
     }
     Ref<Collider> PlayerCollider() const { return player->GetComponent<Collider>(); }
-    static void Knock(Component& target, float speed) {
-        Collision contact;
-        contact.relativeVelocity = {0, 0, -speed};
-        target.OnCollisionEnter(contact);
+    static void   Knock(Component& target, float speed) {
+          Collision contact;
+          contact.relativeVelocity = {0, 0, -speed};
+          target.OnCollisionEnter(contact);
     }
 };
 
@@ -166,8 +166,7 @@ TEST_F(MissionObjectsTest, ThePointPassedAfterTheCentreDecidesTheSide) {
         {"after alone", {P::after}, false, false},
         {"centre, before", {P::center, P::before}, true, false},
         {"centre, after, before", {P::center, P::after, P::before}, false, true},
-        {"centre, after, centre, before", {P::center, P::after, P::center, P::before}, true,
-         false},
+        {"centre, after, centre, before", {P::center, P::after, P::center, P::before}, true, false},
     };
     StartLevel(Mission::k_TunnelDestruction);
     for (const auto& c : cases) {
@@ -196,10 +195,10 @@ TEST_F(MissionObjectsTest, ThePointPassedAfterTheCentreDecidesTheSide) {
 
 TEST_F(MissionObjectsTest, TheHealthBoxHealsOnlyBelowFullAndGoes) {
     const struct {
-        float health, maximum;
-        float after;  // health
-        bool  stays;
-        bool  sound;  // "soundfx" on
+        float       health, maximum;
+        float       after;  // health
+        bool        stays;
+        bool        sound;  // "soundfx" on
         const char* text;
     } cases[] = {
         {100, 100, 100, true, true, "Health Full!"},
@@ -260,16 +259,16 @@ TEST_F(MissionObjectsTest, SeaPortGroupsShowInTheirOwnMission) {
         e->seaportSniper2Objects       = dayObjects[5];
         e->seaportEnemyBazookasObjects = dayObjects[6];
         std::vector<std::pair<Ref<GameObject>, Ref<GameObject>>> nightObjects;
-        MissionObjectsEnable::Objects* groups[][2] = {
-            {&e->seaportNight_CarGunnersObjects, &e->seaportNight_CarGunnersObjectsDisable},
-            {&e->seaportNight_CarProtectObjects, &e->seaportNight_CarProtectObjectsDisable},
-            {&e->seaportNight_FlaresObjects, &e->seaportNight_FlaresObjectsDisable},
-            {&e->seaportNight_ThunderObjects, &e->seaportNight_ThunderObjectsDisable},
-            {&e->seaportNight_EscapeObjects, &e->seaportNight_EscapeObjectsDisable},
+        MissionObjectsEnable::Objects*                           groups[][2] = {
+                                      {&e->seaportNight_CarGunnersObjects, &e->seaportNight_CarGunnersObjectsDisable},
+                                      {&e->seaportNight_CarProtectObjects, &e->seaportNight_CarProtectObjectsDisable},
+                                      {&e->seaportNight_FlaresObjects, &e->seaportNight_FlaresObjectsDisable},
+                                      {&e->seaportNight_ThunderObjects, &e->seaportNight_ThunderObjectsDisable},
+                                      {&e->seaportNight_EscapeObjects, &e->seaportNight_EscapeObjectsDisable},
         };
         for (int n = 0; n < 5; ++n) {
-            auto on  = GameObject::Create("Night" + std::to_string(nights[n]));
-            auto off = GameObject::Create("NightOff" + std::to_string(nights[n]));
+            auto on       = GameObject::Create("Night" + std::to_string(nights[n]));
+            auto off      = GameObject::Create("NightOff" + std::to_string(nights[n]));
             *groups[n][0] = {on};
             *groups[n][1] = {off};
             nightObjects.push_back({on, off});
@@ -360,22 +359,27 @@ TEST_F(MissionObjectsTest, Mission28KeepsOnlyCoverThatSeesTheProtectedPosition) 
 }
 
 TEST_F(MissionObjectsTest, EachMissionShowsItsPickupGroup) {
-    using L = LevelPickupsManager;
-    Ref<GameObject> L::*const groups[] = {
-        &L::pickupJungleDay_Easy,         &L::pickupJungleDay_Hostages,
-        &L::pickupPathwayToTunnel_Part1,  &L::pickupPathwayToTunnel_Part2,
-        &L::pickupTunnelBombs,            &L::pickupTunnelDark,
-        &L::pickupJungleNight_First,      &L::pickupJungleNight_Sniper,
-        &L::pickupJungleNight_Getaway,    &L::pickupCompoundNight_Boss,
-        &L::pickupCompoundDay_Gunners,    &L::pickupCompoundDay_Bombers,
-        &L::pickupPathwayBackwards_Part1, &L::pickupPathwayBackwards_Part2,
-        &L::pickupJungleDaySniper_Legendary};
+    using L                            = LevelPickupsManager;
+    Ref<GameObject> L::*const groups[] = {&L::pickupJungleDay_Easy,
+                                          &L::pickupJungleDay_Hostages,
+                                          &L::pickupPathwayToTunnel_Part1,
+                                          &L::pickupPathwayToTunnel_Part2,
+                                          &L::pickupTunnelBombs,
+                                          &L::pickupTunnelDark,
+                                          &L::pickupJungleNight_First,
+                                          &L::pickupJungleNight_Sniper,
+                                          &L::pickupJungleNight_Getaway,
+                                          &L::pickupCompoundNight_Boss,
+                                          &L::pickupCompoundDay_Gunners,
+                                          &L::pickupCompoundDay_Bombers,
+                                          &L::pickupPathwayBackwards_Part1,
+                                          &L::pickupPathwayBackwards_Part2,
+                                          &L::pickupJungleDaySniper_Legendary};
     const struct {
         int mission;
         int group;  // in the list above; -1 none
-    } cases[] = {{1, 0},  {2, 1},   {5, 4},   {20, 4},  {21, 4},  {9, 8},   {10, 9},
-                 {18, 9}, {19, 9},  {14, 13}, {16, 14}, {0, -1},  {15, -1}, {17, -1},
-                 {22, -1}, {30, -1}};
+    } cases[] = {{1, 0},  {2, 1},   {5, 4},   {20, 4}, {21, 4},  {9, 8},   {10, 9},  {18, 9},
+                 {19, 9}, {14, 13}, {16, 14}, {0, -1}, {15, -1}, {17, -1}, {22, -1}, {30, -1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mission);
         Reset();
@@ -406,9 +410,9 @@ TEST_F(MissionObjectsTest, TheBossTriggerOfMission10EndsTheFirstWaveOnceBothHave
         body->tag   = "EnemySoldier";
         soldiers[i] = root->AddComponent<CharacterDamage>();
     }
-    auto dead     = GameObject::Create("DeadBodies");
-    auto corpse   = GameObject::Create("Corpse");
-    corpse->tag   = "EnemySoldier";
+    auto dead   = GameObject::Create("DeadBodies");
+    auto corpse = GameObject::Create("Corpse");
+    corpse->tag = "EnemySoldier";
     corpse->AddComponent<CharacterDamage>();
     corpse->transform()->SetParent(dead->transform());
     Component& entry = *trigger;
@@ -463,8 +467,7 @@ TEST_F(MissionObjectsTest, TheBarrierExplainsItselfAtMostEveryFiveSeconds) {
     for (const auto& banner : banners)
         shown += banner.text == "Area locked Clear the other location first";
     EXPECT_EQ(shown, 2);
-    EXPECT_NEAR(BannerAt("Area locked Clear the other location first", start + 1), start + 5,
-                0.1f);
+    EXPECT_NEAR(BannerAt("Area locked Clear the other location first", start + 1), start + 5, 0.1f);
 }
 
 }  // namespace
