@@ -145,6 +145,9 @@ class GameController : public Behaviour {
     void AfterWaveAdvanceSteps();   // right after it
     void ForcedWaveSteps();         // after ForceNextWave started a wave
 
+    // Alarms
+    void RaiseAlarmWithoutHostages(int soundEffectIndex);
+
     // Begin
     void QueueStealthHints(float wait);
     void ObjectiveBanner(float seconds);

@@ -74,11 +74,18 @@ void GameController::RaiseAlarm(int soundEffectIndex) {
     PlayAlarmSound(soundEffectIndex);
 }
 
+// A scene without a hostage manager still has its alarm raised; nobody is sent.
+void GameController::RaiseAlarmWithoutHostages(int soundEffectIndex) {
+    mission::LogMissing(*this, "hostage manager", "no soldier is sent at a hostage");
+    alarmRaised = true;
+    PlayAlarmSound(soundEffectIndex);
+}
+
 // Nothing once the hostages are safe; otherwise the soldier nearest the current hostage goes
 // for it.
 void GameController::RaiseAlarmHostage(int soundEffectIndex) {
     auto hostages = HostageManager::Instance();
-    if (!hostages) return mission::LogMissing(*this, "hostage manager", "no hostage alarm");
+    if (!hostages) return RaiseAlarmWithoutHostages(soundEffectIndex);
     if (hostages->AllHostagesSaved() || hostages->AllHostagesSavedForWave(hostages->currentWave))
         return;
     alarmRaised                   = true;
@@ -104,7 +111,7 @@ void GameController::RaiseAlarmHostage(int soundEffectIndex) {
 // tag and is not sent again.
 void GameController::RaiseAlarmAllHostages(int soundEffectIndex) {
     auto manager = HostageManager::Instance();
-    if (!manager) return mission::LogMissing(*this, "hostage manager", "no hostage alarm");
+    if (!manager) return RaiseAlarmWithoutHostages(soundEffectIndex);
     if (manager->AllHostagesSaved()) return;
     alarmRaised = true;
 

@@ -97,14 +97,16 @@ TEST_F(AlarmTest, TheHostageAlarmSendsTheNearestMovingSoldier) {
         bool        waveSaved;   // every hostage of the open wave is saved
         bool        noHostage;   // the wave is open but none of it is activated
         bool        nearStatic;  // the nearest soldier holds its post
+        bool        noManager;   // the scene has no hostage manager
         bool        raised;
         int         sent;  // index of the soldier sent, -1 none
     };
     const Case cases[] = {
-        {"nearest goes", false, false, false, true, 0},
-        {"a saved wave changes nothing", true, false, false, false, -1},
-        {"no current hostage", false, true, false, true, -1},
-        {"a static nearest stays", false, false, true, true, -1},
+        {"nearest goes", false, false, false, false, true, 0},
+        {"a saved wave changes nothing", true, false, false, false, false, -1},
+        {"no current hostage", false, true, false, false, true, -1},
+        {"a static nearest stays", false, false, true, false, true, -1},
+        {"no hostage manager", false, false, false, true, true, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,6 +122,8 @@ TEST_F(AlarmTest, TheHostageAlarmSendsTheNearestMovingSoldier) {
         if (c.waveSaved) manager->waveSaved = 2;
         if (c.noHostage)
             for (const auto& s : manager->hostages[0]) s->activated = false;
+        if (c.noManager) Destroy(manager->gameObject());
+        Engine::Step();
         controller->RaiseAlarmHostage(-1);
         EXPECT_EQ(controller->alarmRaised, c.raised);
         for (int i = 0; i < 2; ++i) {
