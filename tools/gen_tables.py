@@ -170,7 +170,7 @@ def story_waves():
     ]
     w["k_JungleNight_First"] = [
         [entry(g4, "Static1", "camp", 0, turn=90)],
-        group(g4, "Normal", "camp", 4, first=1) + patrol(g4, "Normal", "trail", 2, 2),
+        group(g4, "Normal", "camp", 4, first=1) + patrol(g4, "Normal", "trail", 2, 3),
         [entry(g4, "Gunner1", "roof", 0, turn=200)] + group(g4, "Normal2", "road", 3),
     ]
     w["k_JungleNight_Sniper"] = [
@@ -213,10 +213,11 @@ def story_waves():
         patrol(g5, "Stealth2", "junction", 3, 3) + group(g5, "Static2", "junction", 1, first=3),
         patrol(g5, "Stealth2", "depot", 3, 6),
     ]
+    # Waves 0 to 2 within the sniper's reach of the start, wave 3 of the firing position.
     w["k_JungleDaySniper_Legendary"] = [
         group(g1, "Normal", "clearing", 4),
         group(g1, "Static2", "camp", 3) + group(g1, "Normal2", "camp", 2, first=3),
-        group(g1, "Hard", "ridge", 4),
+        group(g1, "Hard", "clearing", 4, first=4),
         group(g1, "Normal3", "river", 4) + group(g1, "Static3", "huts", 1),
     ]
     w["k_JungleNightStealth_Legendary"] = [
