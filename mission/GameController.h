@@ -138,12 +138,15 @@ class GameController : public Behaviour {
     Ref<GameObject> SpawnRandomWave();
     int             EndlessWaveSize();
 
-    // Per-mission steps at wave changes (_Steps, built with the mission scripts)
+    // Per-mission steps at wave changes (_Steps)
     void WaveClearedSteps();        // the wave is cleared and a further one exists, before its gate
     void WaveHeldSteps();           // ... and the gate holds it
     void BeforeWaveAdvanceSteps();  // right before the advance
     void AfterWaveAdvanceSteps();   // right after it
     void ForcedWaveSteps();         // after ForceNextWave started a wave
+
+    // Alarms
+    void RaiseAlarmWithoutHostages(int soundEffectIndex);
 
     // Begin
     void QueueStealthHints(float wait);
@@ -153,4 +156,5 @@ class GameController : public Behaviour {
     void KillSoldiersOnDeveloperKey();
 
     std::vector<Ref<GameObject>> spawned_;  // enemies spawned that were still there last asked
+    bool missingGoalStepsRun_ = false;      // a held row without its goal object ran once
 };

@@ -1,13 +1,20 @@
 #pragma once
-// A breakable prop (road blockages, shipments). Blasts and hard knocks break it through DestroyIt;
-// the debris and the blockage's count come with the mission objects code.
+// A breakable prop of a road blockage or a weapon shipment. A hard knock, a blast or its shipment
+// breaks it: debris takes its place at a random turn and the blockage above it counts it.
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 
 class Hit : public Behaviour {
     COMPONENT(Hit, Behaviour)
   public:
-    bool destroyed = false;
+    Ref<GameObject> DestroyedObject;  // scene: debris template, or none
+    bool            destroyed = false;
 
-    void DestroyIt();  // once: the prop's object goes
+    static constexpr float kBreakingSpeed = 25;  // m/s of relative speed a knock must exceed
+
+    void DestroyIt();  // once: debris, the blockage's count, the prop's object goes
+
+  protected:
+    void OnCollisionEnter(const Collision& collision) override;
 };

@@ -1,6 +1,7 @@
 #pragma once
-// The trigger on the fleeing boss's path in missions 10 and 22, with the barrier opened for the
-// boss. Its trigger reactions come with the small mission objects code.
+// The trigger on the fleeing boss's path in missions 10 and 22. The boss passing opens its
+// barrier and hurries the player; the player passing after it ends the first wave of mission 10,
+// or forces the third wave of mission 22. Off in every other mission.
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -8,5 +9,14 @@
 class NextWaveTrigger : public Behaviour {
     COMPONENT(NextWaveTrigger, Behaviour)
   public:
+    bool            bossHasPassed   = false;
+    bool            playerHasPassed = false;
     Ref<GameObject> blockade;  // scene: the barrier opened for the boss
+
+  protected:
+    void Awake() override;
+    void OnTriggerEnter(const Ref<Collider>& other) override;
+
+  private:
+    void KillFirstWave();
 };

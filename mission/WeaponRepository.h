@@ -1,13 +1,23 @@
 #pragma once
-// A weapon shipment to destroy. A blast that reaches a breakable prop below it destroys the whole
-// shipment; the props it takes along and the manager's count come with the mission objects code.
+// A weapon shipment of mission 25. A blast that reaches a breakable prop below it destroys the
+// whole shipment: the objects it takes along, its props, and itself; the manager counts it.
+
+#include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+
+class Hit;
 
 class WeaponRepository : public Behaviour {
     COMPONENT(WeaponRepository, Behaviour)
   public:
-    bool destroyed = false;
+    std::vector<Ref<GameObject>> destroyables;     // scene: removed with the shipment
+    std::vector<Ref<Hit>>        blockageObjects;  // the props below, found at start
+    bool                         destroyed = false;
 
-    void DestroyWeaponRepository();  // once: the shipment's object goes
+    void DestroyWeaponRepository();  // once
+
+  protected:
+    void Start() override;
 };

@@ -302,7 +302,8 @@ TEST_F(CarsTest, TwoSpawnersFeedFiveCarsThatAreFiveKillsAndTheFifthEndsTheMissio
         EXPECT_EQ(Killed(), exploded) << "its gunner dies with it";
         EXPECT_EQ(objectives->missionObjectives[0].isComplete, exploded == 5);
         EXPECT_EQ(GameState::GetInstance().shouldFinishLevel, exploded == 5);
-        RunGameTime(0.1f);
+        // The mission's own wave banners may be showing: then this one comes 0.4 s later.
+        RunGameTime(0.5f);
         EXPECT_EQ(Banner(objectives), "Vehicles Destroyed: " + std::to_string(exploded) + "/5");
         RunGameTime(3);  // removed, and the next car sent
     }

@@ -239,7 +239,7 @@ TEST_F(WorldObjectsTest, ABarrelsBlastHitsEveryBodyItCaughtEveryFrame) {
     EXPECT_FALSE(resting->dead);
     EXPECT_TRUE(crate->destroyed);
     EXPECT_TRUE(shipment->destroyed);
-    EXPECT_FALSE(packed->destroyed) << "the shipment goes in its place";
+    EXPECT_TRUE(packed->destroyed) << "broken by its shipment";
     Frames(9);
     EXPECT_FLOAT_EQ(health->hitPoints, 1e6f - 10000) << "1000 every frame";
 }

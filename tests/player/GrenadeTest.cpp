@@ -213,7 +213,7 @@ TEST_F(GrenadeTest, EachReceiverByItsRule) {
     Engine::Step();
     EXPECT_TRUE(loose->destroyed);
     EXPECT_TRUE(shipment->destroyed);
-    EXPECT_FALSE(packed->destroyed) << "the shipment goes in its place";
+    EXPECT_TRUE(packed->destroyed) << "broken by its shipment";
     EXPECT_FLOAT_EQ(car->Health, 500 - 300);
     EXPECT_TRUE(target->destructed);
     EXPECT_GT(debrisBody->velocity().y, 0) << "the target's bodies are pushed";
