@@ -24,6 +24,8 @@
 #include "engine/render/Renderer.h"
 #include "hud/GUIManagerInGame.h"
 #include "hud/GUI_Controller.h"
+#include "mission/BlockageManager.h"
+#include "mission/BreakableObject.h"
 #include "mission/Checkpoint.h"
 #include "mission/CollectibleManager.h"
 #include "mission/GameController.h"
@@ -31,6 +33,7 @@
 #include "mission/HostageScript.h"
 #include "mission/LandMineManager.h"
 #include "mission/NextWaveTrigger.h"
+#include "mission/ObjectivesManager.h"
 #include "tests/engine/core/EngineFixture.h"
 
 namespace {
@@ -132,6 +135,11 @@ void TimedExtraction() {
     auto controller = GameController::instance;
     ASSERT_GE(controller->EnableWithWaveNumber.size(), 1u);
     Extraction(controller->EnableWithWaveNumber[0]);
+    auto road = FindObjectsOfType<BlockageManager>();
+    ASSERT_EQ(road.size(), 1u);
+    EXPECT_EQ(road[0]->blockageObjectsCount, 3);
+    ASSERT_TRUE(road[0]->transparentWall);
+    EXPECT_TRUE(road[0]->transparentWall->activeInHierarchy());
 }
 
 class PathwaySceneTest : public EngineTest {
@@ -203,6 +211,9 @@ TEST_F(PathwaySceneTest, EachMissionBeginsWithItsWaveAndObjects) {
         }
         c.objects();
 
+        if (c.mission != M::k_PathwayBlockage) {
+            EXPECT_TRUE(FindObjectsOfType<BlockageManager>().empty()) << "the road is open";
+        }
         EXPECT_EQ(RenderSettings::skyboxName(), c.dusk ? "SkyDusk" : "");
         EXPECT_EQ(controller->mapRenderers.size(), 5u) << "the ground and the four terraces";
         for (const auto& renderer : controller->mapRenderers) {
@@ -211,6 +222,23 @@ TEST_F(PathwaySceneTest, EachMissionBeginsWithItsWaveAndObjects) {
             EXPECT_EQ(renderer->sharedMaterial()->name, c.dusk ? "PathwayRockDusk" : "PathwayRock");
         }
     }
+}
+
+// In mission 24 the barrel beside the blockage breaks all its props: the objective is ticked and
+// the wall behind them goes.
+TEST_F(PathwaySceneTest, TheBarrelBesideTheBlockageOpensTheRoad) {
+    Begin(M::k_PathwayBlockage);
+    ASSERT_TRUE(Engine::Boot("GamePlay6"));
+    Engine::RunFor(1);
+    auto road = FindObjectsOfType<BlockageManager>();
+    ASSERT_EQ(road.size(), 1u);
+    auto barrel = On<BreakableObject>(GameObject::Find("OpeningBarrel"));
+    ASSERT_TRUE(barrel);
+    barrel->ApplyDamage(1000);
+    Engine::RunFor(1);
+    EXPECT_EQ(road[0]->blockageObjectsCount, 0);
+    EXPECT_FALSE(road[0]->transparentWall->activeSelf());
+    EXPECT_TRUE(ObjectivesManager::Instance()->missionObjectives[0].isComplete);
 }
 
 // With the player unhurt, each wave falls to the developer key 1 s after it spawns: the waves

@@ -104,8 +104,25 @@ WORLD_OBJECTS = [
     ("AmmoPowerUp", "LedgeClip", (-45, 8.5, 100)),
     ("ExplosiveBarrel", "PassBarrel1", (26, 12.5, 158)),
     ("ExplosiveBarrel", "PassBarrel2", (27.2, 12.5, 158.6)),
-    ("BlockageBarrel", "OpeningBarrel", (-20, 15.5, 207)),
+    ("BlockageBarrel", "OpeningBarrel", (-14, 15.5, 206)),
 ]
+
+# Mission 24's road blockage in the cut's opening: three breakable props in front of an invisible
+# wall that keeps the player and the soldiers from the tunnel mouth until the last prop breaks
+# (the barrel beside them takes them all). Outside mission 24 it switches itself off.
+BLOCKAGE_PROPS = [("BlockageCrates", (-14.5, 16, 210.5), (4, 2, 2), "Wood"),
+                  ("BlockageLogs", (-10, 15.6, 210.5), (4, 1.2, 2), "Wood"),
+                  ("BlockageCart", (-5.5, 16, 210.5), (4, 2, 2), "Metal")]
+BLOCKAGE_WALL = ((-10, 18, 212.5), (OPENING[1] - OPENING[0], 6, 0.5))
+
+# The pickup groups of the missions that have one (3, 4, 13 and 14), switched on in their own
+# mission: clips along each mission's way.
+PICKUP_GROUPS = {
+    "pickupPathwayToTunnel_Part1": [(-25, 0.5, 15), (25, 3.5, 60), (-40, 8.5, 112)],
+    "pickupPathwayToTunnel_Part2": [(-15, 0.5, 25), (-28, 8.5, 100), (22, 12.5, 140)],
+    "pickupPathwayBackwards_Part1": [(2, 15.5, 186), (22, 12.5, 140), (-40, 8.5, 112)],
+    "pickupPathwayBackwards_Part2": [(55, 3.5, 60), (-40, 8.5, 112), (-15, 0.5, 25)],
+}
 
 
 def bearing_point(area, bearing, extra):
@@ -199,6 +216,30 @@ def extraction(d):
     return point
 
 
+def blockage(d):
+    props = [d.node(name, [comp("BoxCollider", size=list(size)), comp("MeshRenderer", materials=[name]),
+                           comp("Hit")], tag=surface, pos=at)
+             for name, at, size, surface in BLOCKAGE_PROPS]
+    centre, size = BLOCKAGE_WALL
+    wall = d.node("TransparentWall", [comp("BoxCollider", size=list(size))], pos=centre)
+    return d.node("Blockage", [comp("BlockageManager", transparentWall=ref(wall))], props + [wall])
+
+
+def pickups(d):
+    groups = {}
+    for field, spots in PICKUP_GROUPS.items():
+        clips = []
+        for i, at in enumerate(spots):
+            clip = d.instance("AmmoPowerUp", f"Clip{i + 1}")
+            clip["transform"] = {"position": list(at)}
+            clips.append(clip)
+        groups[field] = d.node(field[len("pickup"):] + "Pickups", children=clips, active=False)
+    manager = d.node("LevelPickupsManager", [comp("LevelPickupsManager",
+                                                  **{f: ref(g) for f, g in groups.items()})],
+                     list(groups.values()))
+    return manager
+
+
 def build():
     rendered = []
 
@@ -212,6 +253,8 @@ def build():
         manager, marker, trigger = hostages(d)
         collectibles = package(d)
         point = extraction(d)
+        road = blockage(d)
+        pickup_groups = pickups(d)
         fields = {
             "EnableWithWaveNumber": [ref(point), ref(marker)],
             "mapRenderers": [ref(p) for p in rendered],
@@ -219,7 +262,7 @@ def build():
             "replaceSkyBox": SKY_DUSK,
             "ambientReplaceColor": AMBIENT_DUSK,
         }
-        return [mines, manager, marker, trigger, collectibles, point], fields
+        return [mines, manager, marker, trigger, collectibles, point, road, pickup_groups], fields
 
     return frame(Doc(), level=level_root, paths=PATHS, start_transforms=STARTS,
                  start_rotation=START_ROTATION, objectives=OBJECTIVES, music=MUSIC,
