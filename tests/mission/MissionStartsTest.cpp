@@ -32,7 +32,7 @@ class MissionStartsTest : public LevelObjectTest {
         controller->startCam            = camObj->GetComponent<Camera>();
         controller->levelLoadFadeObject = Prefabs::Load("LevelLoadFade");
     }
-    float Fov() const { return camObj->GetComponent<Camera>()->fieldOfView; }
+    float                 Fov() const { return camObj->GetComponent<Camera>()->fieldOfView; }
     static Ref<Transform> Point(const std::string& name, Vector3 at) {
         auto obj = GameObject::Create(name);
         obj->transform()->SetPosition(at);
@@ -120,15 +120,20 @@ TEST_F(MissionStartsTest, TheIntroIsCuedOnTheFirstFrameOnlyInSevenAndEleven) {
 // The shipped intro lasts 4 s; its end begins the mission 1 s later where the mission has a row.
 TEST_F(MissionStartsTest, TheEndOfTheIntroBeginsTheMissionByItsRow) {
     struct Case {
-        Mission            mission;
-        bool               begins, fades, animatorOn, cameraActive, checkpointShown;
+        Mission             mission;
+        bool                begins, fades, animatorOn, cameraActive, checkpointShown;
         std::vector<Banner> banners;  // text and s after the intro's end
     };
     const Case cases[] = {
         {Mission::k_CompoundDay_Gunners, true, true, true, true, false, {}},
         {Mission::k_JungleNight_First, true, true, false, false, true, {{1, "Objective 0"}}},
         {Mission::k_TunnelBombs, true, true, false, true, false, {{2, "Label 0"}}},
-        {Mission::k_JungleDay_Hostages, true, true, false, true, false,
+        {Mission::k_JungleDay_Hostages,
+         true,
+         true,
+         false,
+         true,
+         false,
          {{2, "Label 0"}, {9, "Label 1"}}},
         {Mission::k_SeaPortEnemySnipers, true, true, false, true, false, {}},
         {Mission::k_JungleNight_Sniper, false, false, true, true, false, {}},
@@ -223,9 +228,9 @@ TEST_F(MissionStartsTest, MissionNinesJeepWaitsAtTheMinefieldWhileAMineRemains) 
         Reset();
         StartLevel(Mission::k_JungleNight_Getaway);
         Floor();
-        auto manager = Spawn("LandMineManager", {-60, 0, 0})->GetComponent<LandMineManager>();
-        auto mines   = manager->GetComponentsInChildren<MineScript>(true);
-        auto jeepObj = Spawn("JeepGetAway", {30, 0, 0});
+        auto manager  = Spawn("LandMineManager", {-60, 0, 0})->GetComponent<LandMineManager>();
+        auto mines    = manager->GetComponentsInChildren<MineScript>(true);
+        auto jeepObj  = Spawn("JeepGetAway", {30, 0, 0});
         jeepObj->name = "JeepPrefabGetAway";
         auto jeep     = jeepObj->GetComponent<JeepMoveGetAway>();
         for (int i = 0; i < 12; ++i)
@@ -243,8 +248,7 @@ TEST_F(MissionStartsTest, MissionNinesJeepWaitsAtTheMinefieldWhileAMineRemains) 
             EXPECT_EQ(jeep->waypointIndex, 10);
             EXPECT_FALSE(jeep->agent->enabled());
             RunSeconds(3, 0.05f);
-            EXPECT_NEAR(BannerAt(objectives->missionObjectives[1].objective, held), held + 1,
-                        0.1f);
+            EXPECT_NEAR(BannerAt(objectives->missionObjectives[1].objective, held), held + 1, 0.1f);
             EXPECT_TRUE(jeep->carstopped) << "held while a mine remains";
             for (int i = 0; i < 3; ++i) mines[i]->ForceExplode();
             RunSeconds(1, 0.05f);
@@ -252,8 +256,7 @@ TEST_F(MissionStartsTest, MissionNinesJeepWaitsAtTheMinefieldWhileAMineRemains) 
             mines[3]->ForceExplode();
             EXPECT_FALSE(jeep->carstopped);
         }
-        ASSERT_TRUE(
-            RunUntil([&] { return GameState::GetInstance().shouldFinishLevel; }, 15));
+        ASSERT_TRUE(RunUntil([&] { return GameState::GetInstance().shouldFinishLevel; }, 15));
         EXPECT_TRUE(jeep->carstopped);
         EXPECT_EQ(jeep->waypointIndex, 11);
         EXPECT_TRUE(Ticked(2));
@@ -262,7 +265,7 @@ TEST_F(MissionStartsTest, MissionNinesJeepWaitsAtTheMinefieldWhileAMineRemains) 
 
 TEST_F(MissionStartsTest, AJeepWithoutItsRouteStandsAndSaysSo) {
     StartLevel(Mission::k_JungleNight_Getaway);
-    auto jeep = Spawn("JeepGetAway")->GetComponent<JeepMoveGetAway>();
+    auto       jeep = Spawn("JeepGetAway")->GetComponent<JeepMoveGetAway>();
     LogCapture log;
     RunSeconds(2.5f, 0.05f);
     EXPECT_FALSE(jeep->carstopped);
@@ -276,8 +279,8 @@ TEST_F(MissionStartsTest, TheTargetsBarTurnsYellowThenRedAndItsLossFailsTwoSecon
         Color fill;
     };
     const Color green{0, 1, 0, 1}, yellow{1, 235.f / 255, 4.f / 255, 1}, red{1, 0, 0, 1};
-    const Case  cases[] = {{1, green}, {500, green}, {501, yellow}, {750, yellow}, {751, red},
-                           {1000, red}};
+    const Case  cases[] = {{1, green},    {500, green}, {501, yellow},
+                           {750, yellow}, {751, red},   {1000, red}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.hits);
         Reset();
