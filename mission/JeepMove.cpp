@@ -31,7 +31,7 @@ void JeepMove::Awake() {
 }
 
 void JeepMove::Start() {
-    agent = GetComponent<NavMeshAgent>();
+    if (auto found = GetComponent<NavMeshAgent>()) agent = found;
 }
 
 void JeepMove::Update() {
