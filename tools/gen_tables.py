@@ -170,7 +170,7 @@ def story_waves():
     ]
     w["k_JungleNight_First"] = [
         [entry(g4, "Static1", "camp", 0, turn=90)],
-        group(g4, "Normal", "camp", 4, first=1) + patrol(g4, "Normal", "trail", 2, 2),
+        group(g4, "Normal", "camp", 4, first=1) + patrol(g4, "Normal", "trail", 2, 3),
         [entry(g4, "Gunner1", "roof", 0, turn=200)] + group(g4, "Normal2", "road", 3),
     ]
     w["k_JungleNight_Sniper"] = [
