@@ -138,7 +138,7 @@ def bone(id_, name, position, size, children=()):
 
 def soldier(index, bomber):
     name = f"Terrorist{index}"
-    brain = {"walkSpeed": 1, "runSpeed": 6}
+    brain = {"walkSpeed": 1, "runSpeed": 6, "enemyMarker": ref(13)}
     if bomber:
         brain["isSuicideBomber"] = True
     damage = {"hitPoints": 100, "healthBar": ref(11), "healthBarImage": ref(12),
@@ -185,6 +185,9 @@ def soldier(index, bomber):
          "children": [{"id": 12, "name": "Fill", "components": [
              comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1]),
              comp("Image", raycastTarget=False, type=FILLED, fillMethod=HORIZONTAL)]}]},
+        # Shown over the soldier by the spawner in the sniper missions.
+        {"id": 13, "name": "EnemyMarker", "active": False, "transform": {"position": [0, 2.6, 0]},
+         "components": [comp("MeshRenderer", materials=["EnemyMarker"])]},
     ]
     return {"objects": [{"id": 1, "name": name, "tag": "Flesh", "layer": CHARACTERS,
                          "components": components, "children": children}]}

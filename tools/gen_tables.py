@@ -213,10 +213,11 @@ def story_waves():
         patrol(g5, "Stealth2", "junction", 3, 3) + group(g5, "Static2", "junction", 1, first=3),
         patrol(g5, "Stealth2", "depot", 3, 6),
     ]
+    # Waves 0 to 2 within the sniper's reach of the start, wave 3 of the firing position.
     w["k_JungleDaySniper_Legendary"] = [
         group(g1, "Normal", "clearing", 4),
         group(g1, "Static2", "camp", 3) + group(g1, "Normal2", "camp", 2, first=3),
-        group(g1, "Hard", "ridge", 4),
+        group(g1, "Hard", "clearing", 4, first=4),
         group(g1, "Normal3", "river", 4) + group(g1, "Static3", "huts", 1),
     ]
     w["k_JungleNightStealth_Legendary"] = [

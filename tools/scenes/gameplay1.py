@@ -2,8 +2,9 @@
 
 The level: ground, cover, trees and a raised ridge, all navigation-static colliders tagged by
 surface, around the spawn areas of the game configuration (tools/gen_tables.py), which hold the
-enemy positions; the cover crates of the endless mission with their registry; the patrol paths.
-The player starts in the south and looks north.
+enemy positions; the cover crates of the endless mission with their registry; the patrol paths;
+mission 2's hostage waves and mission 16's firing position. The player starts in the south and
+looks north.
 """
 
 import math
@@ -30,11 +31,12 @@ AREAS = {
 RIDGE = (-60, 4, 150, 14)  # the raised ridge: centre on its top face and half its width
 
 # Start transforms of the mission controller (x, y, z): the missions of this scene start at
-# playerStartPosDark (1), playerStartPos (2, 37) and playerStartPos3 (16); the rest are set too.
+# playerStartPosDark (1), playerStartPos (2, 37) and playerStartPos3 (16: between the camp and the
+# clearing, within the sniper rifle's reach of its first three waves); the rest are set too.
 STARTS = {
     "playerStartPos": (10, 0, 5),
     "playerStartPosDark": (0, 0, 20),
-    "playerStartPos3": (-20, 0, 15),
+    "playerStartPos3": (15, 0, 145),
     "playerStartPos4": (30, 0, 10),
     "playerStartPB1": (-40, 0, 30),
     "playerStartPB2": (50, 0, 80),
@@ -51,10 +53,11 @@ PATHS = [
     (4, [(62, 0, 32), (78, 0, 32), (78, 0, 48), (62, 0, 48)]),
 ]
 
-# The scene's three objectives; each mission keeps and rewrites its own (missions 1 and 37 keep
-# the first and the third).
-OBJECTIVES = ["Rescue all hostages.", "Eliminate all hostile threats.",
-              "Follow the minimap to the enemies."]
+# The scene's three objectives, terms of the localization table; each mission keeps and rewrites
+# its own (missions 1 and 37 keep the first and the third; the freed hostages of mission 2 tick
+# the second).
+OBJECTIVES = ["Eliminate all hostile threats.", "Rescue all hostages.",
+              "Follow Minimap, <color=red>Red-Dots</color> are Enemies location"]
 
 # Level audio: background music by index (0, 1 and 2 are used) and level effects by index.
 MUSIC = ["Music/JungleAction", "Music/JungleTension", "Music/JungleChase"]
@@ -134,10 +137,45 @@ WORLD_OBJECTS = [
 
 
 
+# Hostages of mission 2 by wave (children of the shipped manager by path), tied up beside the
+# soldiers' areas of its waves (the huts, the camp, the clearing), and the goal the freed run to,
+# by the southern start; the last is escorted.
+HOSTAGES = {"HostageWave0/Hostage 0-0": (80, 0, 30), "HostageWave0/Hostage 0-1": (60, 0, 28),
+            "HostageWave1/Hostage 1-0": (62, 0, 146), "HostageWave2/Hostage 2-0": (10, 0, 205)}
+HOSTAGE_GOAL = (10, 0, 10)
+HOSTAGE_TIMERS = [210, 180, 150]  # s for each wave
+
+# Mission 16: the firing position the player walks to once wave 2 is cleared; reaching it
+# releases the held wave.
+SNIPER_POINT = (40, 0, 75)  # within reach of the river and the huts, where its last wave is
+NEXT_WAVE = 1  # Checkpoint.type
+
+
+def hostages(d):
+    overrides = [{"path": p, "transform": {"position": list(at)}} for p, at in HOSTAGES.items()]
+    overrides.append({"path": "HostageGoal", "transform": {"position": list(HOSTAGE_GOAL)}})
+    overrides.append({"component": "HostageManager", "fields": {"waveTimers": HOSTAGE_TIMERS}})
+    return d.instance("HostageManager", "HostageManager", overrides)
+
+
+def sniper_point(d):
+    """A shipped checkpoint, visible and reachable once its object is switched on."""
+    o = d.instance("Checkpoint", "SniperPoint", [
+        {"component": "MeshRenderer", "enabled": True},
+        {"component": "SphereCollider", "enabled": True},
+        {"component": "Checkpoint", "fields": {"type": NEXT_WAVE}}])
+    o["transform"] = {"position": list(SNIPER_POINT)}
+    o["active"] = False
+    return o
+
+
 def build():
     def extras(d):
         covers, registry = endless_cover(d)
-        return [covers, registry]
+        point = sniper_point(d)
+        # Entries 0 and 1 are not used here; 2 is mission 16's.
+        return [covers, registry, hostages(d), d.node("WaveObjects", children=[point])], {
+            "EnableWithWaveNumber": [None, None, ref(point)]}
 
     return frame(Doc(), level=level, paths=PATHS, start_transforms=STARTS,
                  start_rotation=START_ROTATION, objectives=OBJECTIVES, music=MUSIC,
