@@ -1,6 +1,6 @@
 #pragma once
 // A hit box of a pop-up target of the training range. Shots and blasts knock the target down
-// through ApplyDamage; the target itself comes with the training code.
+// through ApplyDamage, which goes to the TargetAI above it.
 
 #include "engine/core/Component.h"
 

@@ -330,6 +330,9 @@ def settings_panel(m):
     return settings
 
 
+TRAINING_RANGE_IDS = (3700, 3710)
+
+
 def main_panel(m):
     d = m.d
     items = [("Play", "Play", "GUIManager.ShowMapGui", (0, 40)),
@@ -343,6 +346,13 @@ def main_panel(m):
                                 key=f"item{i}", extra=[
                                     comp("CanvasGroup"),
                                     comp("Animator", runtimeAnimatorController="MenuHighlight")]))
+    # The entry of the training range: the older walk-through's own load of "Tutorial", its
+    # component switched off so that only the button reaches it.
+    with d.ids_from(*TRAINING_RANGE_IDS):
+        buttons.append(m.button("TrainingRange", "Range", "trainingRange",
+                                "MenuTutorialManager.RunTutorial", pos=(550, -200),
+                                size=(180, 66), key="trainingRange",
+                                extra=[{"type": "MenuTutorialManager", "enabled": False}]))
     return m.panel("MainPanel", key="mainGui", image=False, children=[
         m.text("Medals", "0", (-500, 320), (160, 40), key="medals"),
         m.text("Cash", "0", (-320, 320), (160, 40), key="cash"),

@@ -88,6 +88,7 @@ TEST_F(LandMineTest, TheLastMineOfMissionNineSendsTheJeepOn) {
         Mines();
         const float started = Time::time();
         RunSeconds(2.5f, 0.05f);
+        jeep->StopJeep();  // standing at the minefield, as it does on its route
         EXPECT_TRUE(controller->holdLastWave);
         EXPECT_NEAR(BannerAt("Objective 0"), started + 2, 0.1f);
         for (int i = 0; i < 3; ++i) mines[i]->ForceExplode();

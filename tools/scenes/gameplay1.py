@@ -137,6 +137,8 @@ WORLD_OBJECTS = [
     ("ExplosiveProp", "CampExplosives", (47, 0.5, 149)),
     ("FallingProp", "Coconut1", (-54.5, 6.5, 40)),
     ("FallingProp", "Coconut2", (-9.5, 6.8, 60.2)),
+    # The start camera of mission 2 (tools/gen_mission_starts.py), above the southern start.
+    ("StartCamera", "StartCam", (10, 15, -15)),
 ]
 
 

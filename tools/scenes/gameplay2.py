@@ -61,6 +61,8 @@ WORLD_OBJECTS = [
     ("AmmoPowerUp", "AmmoClip", (-55, 0.5, 70)),
     ("ExplosiveBarrel", "YardBarrel", (44, 0.5, 70)),
     ("ExplosiveProp", "DepotExplosives", (-2, 0.5, 168)),
+    # The start camera of mission 11 (tools/gen_mission_starts.py), above the gate.
+    ("StartCamera", "StartCam", (0, 15, -10)),
 ]
 
 # The explosive barrels that come with each wave of mission 12, on the bombers' way in: the

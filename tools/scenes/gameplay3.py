@@ -76,6 +76,8 @@ WORLD_OBJECTS = [
     ("AmmoBox", "AmmoBox", (-4, 0, 10)),
     ("AmmoPowerUp", "AmmoClip", (60, 0.5, 100)),
     ("ExplosiveBarrel", "CourtBarrel", (44, 0.5, 60)),
+    # The start camera of mission 10 (tools/gen_mission_starts.py), above the wall.
+    ("StartCamera", "StartCam", (0, 15, -10)),
 ]
 
 # The way out in the west wall (z from 56 to 64 at x -75), the trigger before it and the boss's
