@@ -13,63 +13,12 @@ hostage manager's object is named "HostageManager", as the blasts expect. Ids ar
 document.
 """
 
-import json
-import os
+from prefab_doc import Doc, comp, ref, write
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "Prefabs")
 
 HOSTAGE_LAYER = 26
 MISSION_OBJECT_LAYER = 10
 WORLD_SPACE = 2  # Canvas.renderMode
-
-
-class Doc:
-    def __init__(self):
-        self.next = 1
-
-    def id(self):
-        i = self.next
-        self.next += 1
-        return i
-
-    def node(self, name, components=(), children=(), active=True, tag=None, layer=None,
-             position=None, oid=None):
-        o = {"id": oid if oid is not None else self.id(), "name": name}
-        if tag:
-            o["tag"] = tag
-        if layer is not None:
-            o["layer"] = layer
-        if not active:
-            o["active"] = False
-        if position is not None:
-            o["transform"] = {"position": list(position)}
-        if components:
-            o["components"] = list(components)
-        if children:
-            o["children"] = list(children)
-        return o
-
-    def instance(self, prefab, name, position, overrides=()):
-        o = {"prefab": "Prefabs/" + prefab, "id": self.id(), "name": name,
-             "transform": {"position": list(position)}}
-        if overrides:
-            o["overrides"] = list(overrides)
-        return o
-
-
-def comp(type_, cid=None, enabled=None, **fields):
-    c = {"type": type_}
-    if cid is not None:
-        c["id"] = cid
-    if enabled is not None:
-        c["enabled"] = enabled
-    if fields:
-        c["fields"] = fields
-    return c
-
-
-def ref(i):
-    return {"ref": i}
 
 
 def rect(size=(1, 0.2)):
@@ -89,13 +38,6 @@ def slider(d, name, max_value, value, active=True, oid=None):
 def label(d, name, words, active=True, oid=None):
     return d.node(name, [rect(), comp("Text", text=words, fontSize=18, alignment=4)],
                   active=active, oid=oid)
-
-
-def write(name, doc_objects):
-    path = os.path.join(ROOT, name + ".json")
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump({"objects": doc_objects}, f, indent=1)
-        f.write("\n")
 
 
 # --- Single objects

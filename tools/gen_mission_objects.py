@@ -16,66 +16,11 @@ The props sit on layer 19 (breakable props: blasts reach them, enemies do not se
 Ids are local to each document.
 """
 
-import json
-import os
+from prefab_doc import Doc, comp, prefab, ref, write
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "Prefabs")
 
 PROP_LAYER = 19
 BEFORE, CENTER, AFTER = 0, 1, 2  # BeforeAfterPoint.PointType
-
-
-class Doc:
-    def __init__(self):
-        self.next = 1
-
-    def id(self):
-        i = self.next
-        self.next += 1
-        return i
-
-    def node(self, name, components=(), children=(), active=True, tag=None, layer=None,
-             position=None, oid=None):
-        o = {"id": oid if oid is not None else self.id(), "name": name}
-        if tag:
-            o["tag"] = tag
-        if layer is not None:
-            o["layer"] = layer
-        if not active:
-            o["active"] = False
-        if position is not None:
-            o["transform"] = {"position": list(position)}
-        if components:
-            o["components"] = list(components)
-        if children:
-            o["children"] = list(children)
-        return o
-
-
-def comp(type_, cid=None, enabled=None, **fields):
-    c = {"type": type_}
-    if cid is not None:
-        c["id"] = cid
-    if enabled is not None:
-        c["enabled"] = enabled
-    if fields:
-        c["fields"] = fields
-    return c
-
-
-def ref(i):
-    return {"ref": i}
-
-
-def prefab(name):
-    return {"prefab": "Prefabs/" + name}
-
-
-def write(name, doc_objects):
-    path = os.path.join(ROOT, name + ".json")
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump({"objects": doc_objects}, f, indent=1)
-        f.write("\n")
 
 
 def crate(d, name, position, material, debris=None, size=(1, 1, 1)):

@@ -25,57 +25,14 @@ of a scene, not below a group. Ids are local to each document.
 import json
 import os
 
+from prefab_doc import Doc, comp, prefab, ref
+
+
 RESOURCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources")
 
 PROTECTED_LAYER = 29  # protected targets and training targets
 WORLD_SPACE = 2  # Canvas.renderMode
 INTRO_LENGTH = 4.0  # s of a start camera's intro
-
-
-class Doc:
-    def __init__(self):
-        self.next = 1
-
-    def id(self):
-        i = self.next
-        self.next += 1
-        return i
-
-    def node(self, name, components=(), children=(), active=True, tag=None, layer=None,
-             position=None, oid=None):
-        o = {"id": oid if oid is not None else self.id(), "name": name}
-        if tag:
-            o["tag"] = tag
-        if layer is not None:
-            o["layer"] = layer
-        if not active:
-            o["active"] = False
-        if position is not None:
-            o["transform"] = {"position": list(position)}
-        if components:
-            o["components"] = list(components)
-        if children:
-            o["children"] = list(children)
-        return o
-
-
-def comp(type_, cid=None, enabled=None, **fields):
-    c = {"type": type_}
-    if cid is not None:
-        c["id"] = cid
-    if enabled is not None:
-        c["enabled"] = enabled
-    if fields:
-        c["fields"] = fields
-    return c
-
-
-def ref(i):
-    return {"ref": i}
-
-
-def prefab(name):
-    return {"prefab": "Prefabs/" + name}
 
 
 def rect(size=(1, 0.2)):

@@ -16,10 +16,8 @@ The mine's trigger child sits on layer 2, so the blasts' masks and line tests ne
 Ids are local to each document.
 """
 
-import json
-import os
+from prefab_doc import Doc, comp, prefab, ref, write
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "Prefabs")
 
 DEFAULT_LAYER = 0
 IGNORE_RAYCAST_LAYER = 2
@@ -43,59 +41,6 @@ def mask(*layers):
 # What the props' blasts search and what blocks them: the level itself and every receiver.
 BLAST_MASK = mask(DEFAULT_LAYER, FALLING_PROP_LAYER, PLAYER_LAYER, CHARACTER_LAYER, PROP_LAYER)
 GROUND_MASK = mask(DEFAULT_LAYER)
-
-
-class Doc:
-    def __init__(self):
-        self.next = 1
-
-    def id(self):
-        i = self.next
-        self.next += 1
-        return i
-
-    def node(self, name, components=(), children=(), active=True, tag=None, layer=None,
-             position=None, oid=None):
-        o = {"id": oid if oid is not None else self.id(), "name": name}
-        if tag:
-            o["tag"] = tag
-        if layer is not None:
-            o["layer"] = layer
-        if not active:
-            o["active"] = False
-        if position is not None:
-            o["transform"] = {"position": list(position)}
-        if components:
-            o["components"] = list(components)
-        if children:
-            o["children"] = list(children)
-        return o
-
-
-def comp(type_, cid=None, enabled=None, **fields):
-    c = {"type": type_}
-    if cid is not None:
-        c["id"] = cid
-    if enabled is not None:
-        c["enabled"] = enabled
-    if fields:
-        c["fields"] = fields
-    return c
-
-
-def ref(i):
-    return {"ref": i}
-
-
-def prefab(name):
-    return {"prefab": "Prefabs/" + name}
-
-
-def write(name, doc_objects):
-    path = os.path.join(ROOT, name + ".json")
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump({"objects": doc_objects}, f, indent=1)
-        f.write("\n")
 
 
 def label(d, name, words, position=(0, 1.6, 0)):
