@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake ninja-build ccache pkg-config
+  make g++ cmake ninja-build ccache pkg-config
   libglm-dev nlohmann-json3-dev libfmt-dev libpugixml-dev libsqlite3-dev
   libbullet-dev librecast-dev libfribidi-dev
   libcurl4-openssl-dev libssl-dev libcpp-httplib-dev
