@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,11 +21,10 @@
 #include "mission/GameController.h"
 #include "mission/HostageManager.h"
 #include "mission/NextWaveTrigger.h"
-#include "tests/engine/core/EngineFixture.h"
+#include "tests/e2e/SceneChecks.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using M      = GameState::AllMissions;
 
 struct MissionCase {
@@ -51,58 +49,17 @@ const MissionCase kCases[] = {
     {M::k_CompoundNight_Documents, false, {1, 2}, {"Documents"}},
 };
 
-// The spawn points of the mission's waves, with the alternative points of an entry; heavy
-// gunners hold their post on the store's roof and are left out.
-std::vector<Vector3> SpawnPoints(const PlistValue& waves) {
-    std::vector<Vector3> points;
-    auto                 add = [&](const PlistValue* at) {
-        if (at) points.push_back(GameState::ParseVector3(at->ScalarText().value_or("")));
-    };
-    for (const PlistValue& wave : waves.array())
-        for (const PlistValue& entry : wave.array()) {
-            const PlistValue* kind = entry.Find("difficulty");
-            if (kind && kind->string().find("Gunner") != std::string::npos) continue;
-            add(entry.Find("position"));
-            if (const PlistValue* all = entry.Find("allPositions"))
-                for (const PlistValue& spot : all->array()) add(spot.Find("position"));
-        }
-    return points;
-}
-
-bool Walkable(const Vector3& from, const Vector3& to) {
-    NavMeshPath path;
-    NavMesh::CalculatePath(from, to, NavMesh::AllAreas, path);
-    return path.status == NavMeshPathStatus::PathComplete;
-}
-
-bool Shipped(const std::string& resource) {
-    return fs::is_regular_file(fs::path(GAME_RESOURCES_DIR) / (resource + ".json"));
-}
-
-// Warning and error lines, less the missing start camera while its prefab is being made beside
-// this branch.
+// Warning and error lines.
 std::string Complaints(const LogCapture& log) {
-    const bool  cameraComing = !Shipped("Prefabs/StartCamera");
     std::string text;
     for (const auto& line : log.Lines()) {
         if (line.level != LogLevel::Warning && line.level != LogLevel::Error) continue;
-        if (cameraComing && line.text.find("no StartCam in") != std::string::npos) continue;
         text += "  " + line.text + "\n";
     }
     return text;
 }
 
-class MissionScenesTest : public EngineTest {
-  protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Resources::SetRoot(GAME_RESOURCES_DIR);
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        Resources::SetRoot({});
-    }
-};
+class MissionScenesTest : public ShippedResourcesTest {};
 
 TEST_F(MissionScenesTest, EachMissionBeginsInItsSceneWithWhatItLooksUp) {
     for (const MissionCase& c : kCases) {
@@ -151,7 +108,7 @@ TEST_F(MissionScenesTest, EachMissionBeginsInItsSceneWithWhatItLooksUp) {
         if (!controller->isEndless) {
             ASSERT_TRUE(controller->player);
             const Vector3 start = controller->player->transform()->position();
-            for (const Vector3& p : SpawnPoints(controller->enemyWaves))
+            for (const Vector3& p : SpawnPoints(controller->enemyWaves, "Gunner"))
                 EXPECT_TRUE(Walkable(p, start)) << "from " << p.x << ", " << p.y << ", " << p.z;
         }
         if (c.reach > 0) {

@@ -22,7 +22,7 @@
 #include "mission/Checkpoint.h"
 #include "mission/GameController.h"
 #include "mission/HostageManager.h"
-#include "tests/engine/core/EngineFixture.h"
+#include "tests/e2e/SceneChecks.h"
 
 namespace {
 
@@ -97,41 +97,13 @@ const std::vector<SceneCase>& Cases() {
     return cases;
 }
 
-// The spawn points of a list of waves, with the alternative points of an entry; heavy gunners
-// hold their post (the roof of mission 7) and are left out.
-std::vector<Vector3> SpawnPoints(const PlistValue& waves) {
-    std::vector<Vector3> points;
-    auto                 add = [&](const PlistValue* at) {
-        if (at) points.push_back(GameState::ParseVector3(at->ScalarText().value_or("")));
-    };
-    for (const PlistValue& wave : waves.array())
-        for (const PlistValue& entry : wave.array()) {
-            const PlistValue* kind = entry.Find("difficulty");
-            if (kind && kind->string().find("Gunner") != std::string::npos) continue;
-            add(entry.Find("position"));
-            if (const PlistValue* all = entry.Find("allPositions"))
-                for (const PlistValue& spot : all->array()) add(spot.Find("position"));
-        }
-    return points;
-}
-
 bool Pending(const SceneCase& c, const std::string& line) {
     for (const std::string& fragment : c.pending)
         if (line.find(fragment) != std::string::npos) return true;
     return false;
 }
 
-class NightJungleAndTunnelScenesTest : public EngineTest {
-  protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Resources::SetRoot(GAME_RESOURCES_DIR);
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        Resources::SetRoot({});
-    }
-};
+class NightJungleAndTunnelScenesTest : public ShippedResourcesTest {};
 
 TEST_F(NightJungleAndTunnelScenesTest, EachMissionFindsWhatItLooksUp) {
     for (const SceneCase& c : Cases()) {
@@ -191,14 +163,10 @@ TEST_F(NightJungleAndTunnelScenesTest, EachMissionFindsWhatItLooksUp) {
                 for (const auto& sector : controller->endlessData)
                     for (const PlistValue& wave : sector.randomWaves.array())
                         waves.array().push_back(wave);
-            const std::vector<Vector3> points = SpawnPoints(waves);
+            const std::vector<Vector3> points = SpawnPoints(waves, "Gunner");
             EXPECT_FALSE(points.empty());
-            for (const Vector3& p : points) {
-                NavMeshPath path;
-                NavMesh::CalculatePath(p, start, NavMesh::AllAreas, path);
-                EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete)
-                    << "from " << p.x << ", " << p.y << ", " << p.z;
-            }
+            for (const Vector3& p : points)
+                EXPECT_TRUE(Walkable(p, start)) << "from " << p.x << ", " << p.y << ", " << p.z;
         }
         if (c.detector) {
             ASSERT_TRUE(controller->tunnelMapEntryPoint);

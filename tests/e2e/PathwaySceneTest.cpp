@@ -34,7 +34,7 @@
 #include "mission/LandMineManager.h"
 #include "mission/NextWaveTrigger.h"
 #include "mission/ObjectivesManager.h"
-#include "tests/engine/core/EngineFixture.h"
+#include "tests/e2e/SceneChecks.h"
 
 namespace {
 
@@ -142,16 +142,8 @@ void TimedExtraction() {
     EXPECT_TRUE(road[0]->transparentWall->activeInHierarchy());
 }
 
-class PathwaySceneTest : public EngineTest {
+class PathwaySceneTest : public ShippedResourcesTest {
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Resources::SetRoot(GAME_RESOURCES_DIR);
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        Resources::SetRoot({});
-    }
     static void Begin(M mission) {
         Engine::Reset();
         PlayerPrefs::UseMemory();

@@ -19,7 +19,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "hud/GUI_Controller.h"
 #include "mission/GameController.h"
-#include "tests/engine/core/EngineFixture.h"
+#include "tests/e2e/SceneChecks.h"
 
 namespace {
 
@@ -108,24 +108,6 @@ const SceneCase kCases[] = {
     {M::k_SeaPortNight_Endless, "GamePlay8", "playerStartPos", {}, {}},
 };
 
-// The spawn points of a list of waves, with the alternative points of an entry; snipers hold
-// their post and are left out.
-std::vector<Vector3> SpawnPoints(const PlistValue& waves) {
-    std::vector<Vector3> points;
-    auto                 add = [&](const PlistValue* at) {
-        if (at) points.push_back(GameState::ParseVector3(at->ScalarText().value_or("")));
-    };
-    for (const PlistValue& wave : waves.array())
-        for (const PlistValue& entry : wave.array()) {
-            const PlistValue* kind = entry.Find("difficulty");
-            if (kind && kind->string().find("Sniper") != std::string::npos) continue;
-            add(entry.Find("position"));
-            if (const PlistValue* all = entry.Find("allPositions"))
-                for (const PlistValue& spot : all->array()) add(spot.Find("position"));
-        }
-    return points;
-}
-
 void PrintTo(const SceneCase& c, std::ostream* os) {
     *os << GameState::NameOf(c.mission) << " in " << c.scene;
 }
@@ -140,17 +122,8 @@ std::string Lines(const LogCapture& log) {
     return text;
 }
 
-class SeaPortScenesTest : public EngineTest, public ::testing::WithParamInterface<SceneCase> {
-  protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Resources::SetRoot(GAME_RESOURCES_DIR);
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        Resources::SetRoot({});
-    }
-};
+class SeaPortScenesTest : public ShippedResourcesTest,
+                          public ::testing::WithParamInterface<SceneCase> {};
 
 TEST_P(SeaPortScenesTest, TheMissionBeginsWithEverythingItLooksUp) {
     const SceneCase& c = GetParam();
@@ -207,14 +180,10 @@ TEST_P(SeaPortScenesTest, TheMissionBeginsWithEverythingItLooksUp) {
         PlistValue waves = controller->isEndless ? PlistValue::MakeArray() : controller->enemyWaves;
         for (const auto& sector : controller->endlessData)
             for (const PlistValue& wave : sector.randomWaves.array()) waves.array().push_back(wave);
-        const std::vector<Vector3> points = SpawnPoints(waves);
+        const std::vector<Vector3> points = SpawnPoints(waves, "Sniper");
         EXPECT_FALSE(points.empty());
-        for (const Vector3& p : points) {
-            NavMeshPath path;
-            NavMesh::CalculatePath(p, home, NavMesh::AllAreas, path);
-            EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete)
-                << "no way from " << p.x << ", " << p.y << ", " << p.z;
-        }
+        for (const Vector3& p : points)
+            EXPECT_TRUE(Walkable(p, home)) << "no way from " << p.x << ", " << p.y << ", " << p.z;
     }
 
     if (c.pendingObjects) {
