@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -24,10 +23,6 @@ const std::vector<std::string> kLoadedScenes = {
     "GameComplete", "GamePlay1", "GamePlay2", "GamePlay3",    "GamePlay4",
     "GamePlay5",    "GamePlay6", "GamePlay7", "GamePlay8"};
 
-// Scenes still being made beside this branch; each case passes once its file is there.
-const std::set<std::string> kComingScenes = {"Tutorial",  "GamePlay4", "GamePlay5",
-                                             "GamePlay6", "GamePlay7", "GamePlay8"};
-
 bool Shipped(const std::string& scene) {
     return fs::is_regular_file(fs::path(GAME_RESOURCES_DIR) / "Scenes" / (scene + ".json"));
 }
@@ -36,7 +31,6 @@ class SceneNamesTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(SceneNamesTest, IsShipped) {
     const std::string& scene = GetParam();
-    if (!Shipped(scene) && kComingScenes.count(scene)) GTEST_SKIP() << scene << " not shipped yet";
     EXPECT_TRUE(Shipped(scene)) << "resources/Scenes/" << scene << ".json";
 }
 
