@@ -17,6 +17,7 @@
 #include "engine/math/Math.h"
 #include "engine/nav/Navigation.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Camera.h"
 #include "hud/GUI_Controller.h"
 #include "mission/GameController.h"
 #include "mission/HostageManager.h"
@@ -34,6 +35,7 @@ struct MissionCase {
     std::vector<const char*> objects;      // found by name once it has begun
     bool                     hostages = false;
     float                    reach    = 0;  // m: the first wave stands within it of the player
+    bool                     opening  = false;  // the start camera shows the first wave (and boss)
 };
 
 const MissionCase kCases[] = {
@@ -42,9 +44,15 @@ const MissionCase kCases[] = {
     // Held in place with the sniper rifle (55 m at its first level).
     {M::k_JungleDaySniper_Legendary, false, {2}, {}, false, 55},
     {M::k_JungleDay_Endless, false, {}, {"CoverPointsManager"}},
-    {M::k_CompoundDay_Gunners, true, {}, {}},
+    {M::k_CompoundDay_Gunners, true, {}, {}, false, 0, true},
     {M::k_CompoundDay_Bombers, false, {0}, {"BomberBarrels0"}},
-    {M::k_CompoundNight_Boss, true, {}, {"EnemyBossPrefab", "NextWaveTrigger", "BossBlockade"}},
+    {M::k_CompoundNight_Boss,
+     true,
+     {},
+     {"EnemyBossPrefab", "NextWaveTrigger", "BossBlockade"},
+     false,
+     0,
+     true},
     {M::k_CompoundNight_StealthHostage, false, {}, {"HostageManager", "HostageGoal"}, true},
     {M::k_CompoundNight_Documents, false, {1, 2}, {"Documents"}},
 };
@@ -77,6 +85,18 @@ TEST_F(MissionScenesTest, EachMissionBeginsInItsSceneWithWhatItLooksUp) {
         Engine::RunFor(1.5f);
         Ref<GameController> controller = GameController::instance;
         ASSERT_TRUE(controller);
+        if (c.opening) {
+            Ref<Camera> camera = controller->startCam;
+            ASSERT_TRUE(camera && camera->enabled()) << "the intro's camera is on";
+            std::vector<Ref<GameObject>> shown = GameObject::FindGameObjectsWithTag("EnemySoldier");
+            EXPECT_FALSE(shown.empty());
+            if (auto boss = FindObjectOfType<BossAI>()) shown.push_back(boss->gameObject());
+            for (const auto& soldier : shown) {
+                const Vector3 p = camera->WorldToViewportPoint(soldier->transform()->position());
+                EXPECT_TRUE(p.z > 0 && p.x > 0 && p.x < 1 && p.y > 0 && p.y < 1)
+                    << soldier->name << " at " << p.x << ", " << p.y << ", " << p.z;
+            }
+        }
         if (c.startCamera && !controller->missionBegun) {
             controller->BeginMission(0);  // what the start camera does as its intro ends
             Engine::RunFor(1.0f);
