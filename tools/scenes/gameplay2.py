@@ -119,6 +119,7 @@ def level(d):
         lv.box(name, centre, size, "Stone")
     lv.box("GatePostWest", (-5.5, 2, 25), (1, 4, 1), "Stone")
     lv.box("GatePostEast", (5.5, 2, 25), (1, 4, 1), "Stone")
+    lv.box("GateArch", (0, 4.5, 25), (12, 1, 1), "Stone")
     # Buildings, clear of the spawn areas: the barracks west of theirs, the store under the roofs.
     lv.box("Barracks", (-60, 2, 95), (12, 4, 24), "Stone")
     x, top, z, half = STORE

@@ -144,6 +144,10 @@ def level(d):
                                ("WallWestNorth", (EXIT_X, 1.75, 124.5), (0.6, 3.5, 121)),
                                ("WallEast", (75, 1.75, 102.5), (0.6, 3.5, 165))]:
         lv.box(name, centre, size, "Stone")
+    # The south gate's posts and the arch over it.
+    lv.box("GatePostWest", (-5.5, 2.25, 20), (1, 4.5, 1), "Stone")
+    lv.box("GatePostEast", (5.5, 2.25, 20), (1, 4.5, 1), "Stone")
+    lv.box("GateArch", (0, 5, 20), (12, 1, 1), "Stone")
     # Buildings, clear of the spawn areas: the offices west of theirs, the cells east of theirs.
     lv.box("Offices", (-62, 2.5, 100), (12, 5, 30), "Stone")
     lv.box("Cells", (54, 2, 125), (8, 4, 22), "Stone")
