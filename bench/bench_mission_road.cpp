@@ -115,8 +115,45 @@ void BM_GamePlay1LoadToFirstFrame(benchmark::State& state) {
     Log::SetEnabled(true);
 }
 
+// Another mission scene's load to its first frame, as the given mission opens it; same goal.
+void BM_SceneLoadToFirstFrame(benchmark::State& state, const char* scene,
+                              GameState::AllMissions mission) {
+    Resources::SetRoot(GAME_RESOURCES_DIR);
+    Log::SetEnabled(false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Engine::Reset();
+        PlayerPrefs::UseMemory();
+        PlayerPrefs::SetInt("currentLevel", static_cast<int>(mission));
+        auto& game          = GameState::GetInstance();
+        game.currentMission = mission;
+        game.isInTutorial   = false;
+        engine::detail::ClearDocumentCache();
+        state.ResumeTiming();
+        if (!Engine::Boot(scene)) {
+            state.SkipWithError(fmt::format("{} did not load", scene).c_str());
+            break;
+        }
+        Engine::Step();
+    }
+    const NavMeshStats nav         = NavMesh::Stats();
+    state.counters["nav_tiles"]    = nav.tiles;
+    state.counters["nav_polygons"] = nav.polygons;
+    state.SetLabel(fmt::format("goal: Time < {} ms", kLoadGoalMs));
+    Engine::Reset();
+    Log::SetEnabled(true);
+}
+
 }  // namespace
 
+BENCHMARK_CAPTURE(BM_SceneLoadToFirstFrame, GamePlay2, "GamePlay2",
+                  GameState::AllMissions::k_CompoundDay_Bombers)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_SceneLoadToFirstFrame, GamePlay3, "GamePlay3",
+                  GameState::AllMissions::k_CompoundNight_Documents)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_MissionOneBeginToEnd)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_GamePlay1LoadToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -26,7 +26,7 @@
 
 namespace {
 
-using M      = GameState::AllMissions;
+using M = GameState::AllMissions;
 
 struct MissionCase {
     M                        mission;
@@ -34,7 +34,7 @@ struct MissionCase {
     std::vector<int>         entries;      // of EnableWithWaveNumber the mission switches on
     std::vector<const char*> objects;      // found by name once it has begun
     bool                     hostages = false;
-    float                    reach    = 0;  // m: the first wave stands within it of the player
+    float                    reach    = 0;      // m: the first wave stands within it of the player
     bool                     opening  = false;  // the start camera shows the first wave (and boss)
 };
 
