@@ -8,7 +8,7 @@ walls, facing the fight its start turn looks at. The west wall has a second way 
 barrier until the boss of mission 10 reaches the trigger before it; his path runs from the court
 past the wall's guard post to the barrier and on into the woods, where he gets away. The hostage
 waves of mission 18 are tied up in the court, the offices and the cells; mission 19's documents lie
-in the offices and its extraction point is at the south gate.
+in the offices and its extraction point is inside the south gate.
 """
 
 import math
@@ -104,9 +104,9 @@ HOSTAGE_GOAL = (0, 0, 15)
 HOSTAGE_TIMERS = [240, 200, 180]  # s for each wave
 
 # Mission 19: the documents in the offices (reached in wave 1, they bring wave 2) and the
-# extraction point at the south gate (shown with wave 2).
+# extraction point inside the south gate, north of its sandbags (shown with wave 2).
 DOCUMENTS = (-48, 0, 118)
-EXTRACTION = (0, 0, 14)
+EXTRACTION = (0, 0, 30)
 
 
 def look_at(at, target):
