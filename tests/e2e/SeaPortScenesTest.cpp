@@ -45,10 +45,8 @@ const SceneCase kCases[] = {
     {M::k_SeaPortFirst,
      "GamePlay7",
      "playerStartPos",
-     {"StartCam", "WeaponShipments"},
-     {},
-     "the start camera and the weapon shipments with their manager",
-     true},
+     {"StartCam", "WeaponShipments", "WeaponShipment1"},
+     {}},
     {M::k_SeaPortSecond, "GamePlay7", "playerStartPosDark", {}, {}},
     {M::k_SeaPortCollection, "GamePlay7", "playerStartPos3", {}, {}},
     {M::k_SeaPortSniper,
@@ -56,23 +54,12 @@ const SceneCase kCases[] = {
      "playerStartPos4",
      {"StartCam2"},
      {"Target1"},
-     "the start camera and the protected target",
-     true},
-    {M::k_SeaPortEnemySnipers,
-     "GamePlay7",
-     "playerStartPos5Plus0",
-     {"StartCam3"},
-     {},
-     "the start camera",
-     true},
+     nullptr,
+     false,
+     false},
+    {M::k_SeaPortEnemySnipers, "GamePlay7", "playerStartPos5Plus0", {"StartCam3"}, {}},
     {M::k_SeaPortSniper2, "GamePlay7", "playerStartPos5Plus1", {}, {}, nullptr, false, false},
-    {M::k_SeaPortEnemyBazookas,
-     "GamePlay7",
-     "playerStartPos5Plus2",
-     {"StartCam4"},
-     {},
-     "the start camera",
-     true},
+    {M::k_SeaPortEnemyBazookas, "GamePlay7", "playerStartPos5Plus2", {"StartCam4"}, {}},
     {M::k_SeaPort_Endless, "GamePlay7", "playerStartPos3", {}, {}},
     {M::k_SeaPortNight_CarGunners,
      "GamePlay8",
@@ -149,6 +136,8 @@ TEST_P(SeaPortScenesTest, TheMissionBeginsWithEverythingItLooksUp) {
     EXPECT_NEAR(stands.y, at.y, 1.5f) << "the player fell from or through the start point";
 
     Engine::RunFor(2);
+    // A mission with a start camera begins when its intro ends (4 s, then 1 s of fade).
+    if (GameController::instance && GameController::instance->startCam) Engine::RunFor(4);
     EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0) << Lines(log);
 
     auto controller = GameController::instance;
