@@ -18,7 +18,10 @@
 #include "engine/nav/Navigation.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "hud/GUI_Controller.h"
+#include "mission/BreakableObject.h"
 #include "mission/GameController.h"
+#include "mission/WeaponRepository.h"
+#include "mission/WeaponRepositoryManager.h"
 #include "tests/e2e/SceneChecks.h"
 
 namespace {
@@ -188,5 +191,43 @@ INSTANTIATE_TEST_SUITE_P(Missions, SeaPortScenesTest, ::testing::ValuesIn(kCases
                          [](const auto& info) {
                              return std::string(GameState::NameOf(info.param.mission)).substr(2);
                          });
+
+// Mission 25: the shipments of the first two waves each stand where the blast of the barrel beside
+// them reaches them (at the docks, in the container yard); the third, in the warehouse, is a
+// grenade's. Each blast counts one shipment down.
+TEST_F(ShippedResourcesTest, TheFirstShipmentsGoUpWithTheBarrelsBesideThem) {
+    Engine::Reset();
+    PlayerPrefs::UseMemory();
+    PlayerPrefs::SetInt("currentLevel", static_cast<int>(M::k_SeaPortFirst));
+    auto& game          = GameState::GetInstance();
+    game.currentMission = M::k_SeaPortFirst;
+    game.isInTutorial   = false;
+    ASSERT_TRUE(Engine::Boot("GamePlay7"));
+    Engine::RunFor(6);
+    auto shipments = WeaponRepositoryManager::Instance();
+    ASSERT_TRUE(shipments);
+    ASSERT_EQ(shipments->weaponObjects.size(), 3u);
+    EXPECT_FALSE(game.shouldFinishLevel);
+
+    struct Blast {
+        const char* charge;
+        int         shown;  // the shipment the charge is beside
+    };
+    int left = 3;
+    for (const Blast& b : {Blast{"DocksBarrel1", 0}, Blast{"YardBarrel", 1}}) {
+        SCOPED_TRACE(b.charge);
+        auto shipment = shipments->weaponObjects[static_cast<size_t>(b.shown)];
+        ASSERT_TRUE(shipment);
+        shipment->gameObject()->SetActive(true);  // what the wave advance does
+        Ref<GameObject> charge = GameObject::Find(b.charge);
+        ASSERT_TRUE(charge);
+        auto barrel = charge->GetComponent<BreakableObject>();
+        ASSERT_TRUE(barrel);
+        barrel->ApplyDamage(1000);  // what a grenade's blast does to it
+        Engine::RunFor(1);
+        EXPECT_EQ(shipments->weaponObjectsCount, --left);
+        EXPECT_FALSE(shipments->weaponObjects[static_cast<size_t>(b.shown)]);
+    }
+}
 
 }  // namespace

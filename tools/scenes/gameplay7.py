@@ -198,6 +198,7 @@ WORLD_OBJECTS = [
     ("ExplosiveBarrel", "DocksBarrel1", (22, 0.5, 44)),
     ("ExplosiveBarrel", "DocksBarrel2", (22.8, 0.5, 45.2)),
     ("ExplosiveProp", "YardExplosives", (31, 0.5, 112)),
+    ("ExplosiveBarrel", "YardBarrel", (31.5, 0.5, 110.5)),
     ("WaterZone", "Harbour", (130, -2, 105)),
 ]
 
@@ -259,9 +260,9 @@ def start_cameras(d):
     return d.node("StartCameras", children=cams)
 
 
-# Mission 25: the weapon shipments, one shown at a time, by wave: at the docks beside the
-# barrels, in the container yard beside the crate of explosives, in the warehouse.
-SHIPMENTS = [(25, 0, 47), (29, 0, 109), (-52, 0, 146)]
+# Mission 25: the weapon shipments, one shown at a time, by wave: at the docks and in the container
+# yard each beside a barrel (its blast breaks them, as a grenade's does), in the warehouse.
+SHIPMENTS = [(25, 0, 47), (34, 0, 114.5), (-52, 0, 146)]
 
 
 def weapon_shipments(d):
