@@ -192,6 +192,26 @@ INSTANTIATE_TEST_SUITE_P(Missions, SeaPortScenesTest, ::testing::ValuesIn(kCases
                              return std::string(GameState::NameOf(info.param.mission)).substr(2);
                          });
 
+// Mission 28: the prop hiders take away the cover from which the crate at the warehouse door
+// cannot be seen (behind walls, on the far side of platforms), and keep the rest for the fight.
+TEST_F(ShippedResourcesTest, TheSnipingMissionKeepsTheCoverThatSeesTheCrate) {
+    auto covers = [](M mission) {
+        Engine::Reset();
+        PlayerPrefs::UseMemory();
+        PlayerPrefs::SetInt("currentLevel", static_cast<int>(mission));
+        auto& game          = GameState::GetInstance();
+        game.currentMission = mission;
+        game.isInTutorial   = false;
+        EXPECT_TRUE(Engine::Boot("GamePlay7"));
+        Engine::RunFor(0.5f);
+        return CoverPointsManager::instance ? CoverPointsManager::instance->coverPoints.size()
+                                            : size_t{0};
+    };
+    const size_t all = covers(M::k_SeaPortCollection), kept = covers(M::k_SeaPortSniper);
+    EXPECT_LT(kept, all) << "no cover was taken away";
+    EXPECT_GE(kept, all / 2) << "the crate's attackers have too little cover left";
+}
+
 // Mission 25: the shipments of the first two waves each stand where the blast of the barrel beside
 // them reaches them (at the docks, in the container yard); the third, in the warehouse, is a
 // grenade's. Each blast counts one shipment down.

@@ -283,7 +283,8 @@ def protected_target(d):
     return d.node("SniperMission", children=[o], active=False)
 
 
-# The position each of missions 25 to 31 protects: the player's start, mission 28's crate.
+# The position each of missions 25 to 31 protects, 1 m above the ground (the crate's middle, a
+# standing player's chest): the player's start, mission 28's crate.
 PROTECTED = [STARTS["playerStartPos"], STARTS["playerStartPosDark"], STARTS["playerStartPos3"],
              WAREHOUSE_DOOR, STARTS["playerStartPos5Plus"][0], STARTS["playerStartPos5Plus"][1],
              STARTS["playerStartPos5Plus"][2]]
@@ -292,7 +293,7 @@ SIGHT_BLOCKERS = 1  # the default layer: the quay's walls, the warehouse, the pl
 
 def protected_positions(d):
     return d.node("ProtectedPositions", children=[
-        d.node(f"Protected{25 + i}", pos=p) for i, p in enumerate(PROTECTED)])
+        d.node(f"Protected{25 + i}", pos=(x, y + 1, z)) for i, (x, y, z) in enumerate(PROTECTED)])
 
 
 def prop_hider(positions):
