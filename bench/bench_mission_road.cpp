@@ -3,7 +3,8 @@
 //   runs them. Each wave is fought for 20 s of game time, then its soldiers fall to the developer
 //   key (Left Shift with K), as many times as the mission has waves. Figures: game seconds per
 //   real second (goal: at least 100) and the process's peak memory by then (goal: under 200 MB).
-// - The load of "GamePlay1" to its first frame, the navigation bake included (every iteration
+// - The load of "GamePlay1" (mission 1), "GamePlay7" (mission 25), "GamePlay2" (mission 12) and
+//   "GamePlay3" (mission 19) to the first frame, the navigation bake included (every iteration
 //   starts from a reset engine, so nothing is cached). Goal: under 250 ms.
 
 #include <benchmark/benchmark.h>
@@ -33,13 +34,17 @@ constexpr float  kMostTime   = 600;  // s of game time: a mission that has not e
 
 using State = GUIManagerInGame::GamePlayState;
 
-void StartMissionOne() {
+void StartMission(GameState::AllMissions mission) {
     Engine::Reset();
     PlayerPrefs::UseMemory();
-    PlayerPrefs::SetInt("currentLevel", 1);
+    PlayerPrefs::SetInt("currentLevel", static_cast<int>(mission));
     auto& game          = GameState::GetInstance();
-    game.currentMission = GameState::AllMissions::k_JungleDay_Easy;
+    game.currentMission = mission;
     game.isInTutorial   = false;
+}
+
+void StartMissionOne() {
+    StartMission(GameState::AllMissions::k_JungleDay_Easy);
 }
 
 bool Ended() {
@@ -93,41 +98,12 @@ void BM_MissionOneBeginToEnd(benchmark::State& state) {
     Log::SetEnabled(true);
 }
 
-void BM_GamePlay1LoadToFirstFrame(benchmark::State& state) {
+void LoadToFirstFrame(benchmark::State& state, const char* scene, GameState::AllMissions mission) {
     Resources::SetRoot(GAME_RESOURCES_DIR);
     Log::SetEnabled(false);
     for (auto _ : state) {
         state.PauseTiming();
-        StartMissionOne();
-        engine::detail::ClearDocumentCache();
-        state.ResumeTiming();
-        if (!Engine::Boot("GamePlay1")) {
-            state.SkipWithError("GamePlay1 did not load");
-            break;
-        }
-        Engine::Step();
-    }
-    const NavMeshStats nav         = NavMesh::Stats();
-    state.counters["nav_tiles"]    = nav.tiles;
-    state.counters["nav_polygons"] = nav.polygons;
-    state.SetLabel(fmt::format("goal: Time < {} ms", kLoadGoalMs));
-    Engine::Reset();
-    Log::SetEnabled(true);
-}
-
-// Another mission scene's load to its first frame, as the given mission opens it; same goal.
-void BM_SceneLoadToFirstFrame(benchmark::State& state, const char* scene,
-                              GameState::AllMissions mission) {
-    Resources::SetRoot(GAME_RESOURCES_DIR);
-    Log::SetEnabled(false);
-    for (auto _ : state) {
-        state.PauseTiming();
-        Engine::Reset();
-        PlayerPrefs::UseMemory();
-        PlayerPrefs::SetInt("currentLevel", static_cast<int>(mission));
-        auto& game          = GameState::GetInstance();
-        game.currentMission = mission;
-        game.isInTutorial   = false;
+        StartMission(mission);
         engine::detail::ClearDocumentCache();
         state.ResumeTiming();
         if (!Engine::Boot(scene)) {
@@ -144,17 +120,28 @@ void BM_SceneLoadToFirstFrame(benchmark::State& state, const char* scene,
     Log::SetEnabled(true);
 }
 
+void BM_GamePlay1LoadToFirstFrame(benchmark::State& state) {
+    LoadToFirstFrame(state, "GamePlay1", GameState::AllMissions::k_JungleDay_Easy);
+}
+
+void BM_GamePlay7LoadToFirstFrame(benchmark::State& state) {
+    LoadToFirstFrame(state, "GamePlay7", GameState::AllMissions::k_SeaPortFirst);
+}
+
+void BM_GamePlay2LoadToFirstFrame(benchmark::State& state) {
+    LoadToFirstFrame(state, "GamePlay2", GameState::AllMissions::k_CompoundDay_Bombers);
+}
+
+void BM_GamePlay3LoadToFirstFrame(benchmark::State& state) {
+    LoadToFirstFrame(state, "GamePlay3", GameState::AllMissions::k_CompoundNight_Documents);
+}
+
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_SceneLoadToFirstFrame, GamePlay2, "GamePlay2",
-                  GameState::AllMissions::k_CompoundDay_Bombers)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_SceneLoadToFirstFrame, GamePlay3, "GamePlay3",
-                  GameState::AllMissions::k_CompoundNight_Documents)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
 BENCHMARK(BM_MissionOneBeginToEnd)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_GamePlay1LoadToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GamePlay7LoadToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GamePlay2LoadToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GamePlay3LoadToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();
