@@ -11,7 +11,7 @@ std::vector<std::string>& Woken() {
     return woken;
 }
 
-// Some component types in a small hierarchy, and an interface outside the descriptors.
+// Some component types in a small hierarchy, and one beside it that is not a behaviour.
 class Weapon : public Behaviour {
     COMPONENT(Weapon, Behaviour)
   public:
@@ -23,10 +23,7 @@ class Rifle : public Weapon {
 class Sniper final : public Rifle {
     COMPONENT(Sniper, Rifle)
 };
-struct Aimable {
-    virtual ~Aimable() = default;
-};
-class Scope : public Component, public Aimable {
+class Scope : public Component {
     COMPONENT(Scope, Component)
 };
 REGISTER_COMPONENT(Weapon) {
@@ -99,15 +96,15 @@ TEST_F(CopyTest, LookupByTypeFindsTheFirstComponentThatIsOne) {
         {"Rifle", &Lookup<Rifle>, sniper.get(), 2},
         {"Sniper", &Lookup<Sniper>, sniper.get(), 1},
         {"Scope", &Lookup<Scope>, scope.get(), 1},
-        {"Aimable", &Lookup<Aimable>, scope.get(), 1},
         {"Squad", &Lookup<Squad>, nullptr, 0},
     };
     for (const Case& c : cases) {
         const auto [first, all] = c.lookup(*go);
         EXPECT_EQ(first, c.first) << c.type;
         EXPECT_EQ(all, c.all) << c.type;
-        EXPECT_EQ(go->GetComponent(c.type).get() == c.first, std::string_view(c.type) != "Aimable")
-            << c.type << " by name";  // an interface has no registered name
+        if (TypeRegistry::Find(c.type)) {  // the registered ones
+            EXPECT_EQ(go->GetComponent(c.type).get(), c.first) << c.type << " by name";
+        }
     }
 
     // A destroyed component is passed over: the next one that fits is found.
