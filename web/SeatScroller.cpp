@@ -50,15 +50,17 @@ void SeatScroller::populateScrollView(int width, int height) {
     } else {
         Log::Warning("SeatScroller on '{}': the content has no grid layout", name());
     }
+    const Ref<Transform> content = ScrollContent->transform();
+    scrollItems.reserve(scrollItems.size() +
+                        static_cast<size_t>(width + 1) * static_cast<size_t>(height));
     for (int r = 0; r < height; ++r) {
         for (int i = -1; i < width; ++i) {
             if (r == 0)
                 contentRect->anchorMax.x += itemWidth;
             else if (i == -1)
                 contentRect->anchorMax.y += itemHeight;
-            Ref<GameObject> made =
-                Instantiate(i == -1 ? rowTitleItem : ScrollItem, ScrollContent->transform());
-            made->transform()->SetLocalScale(Vector3(1, 1, 1));
+            Ref<GameObject> made = Instantiate(i == -1 ? rowTitleItem : ScrollItem, content);
+            made->GetTransform().SetLocalScale(Vector3(1, 1, 1));
             Ref<SeatPrefab> cell = made->GetComponent<SeatPrefab>();
             if (!cell) {
                 Log::Error("SeatScroller on '{}': the cell template '{}' has no SeatPrefab", name(),

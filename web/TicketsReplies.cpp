@@ -1,6 +1,8 @@
 #include "web/TicketsReplies.h"
 
+#include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "engine/base/Log.h"
@@ -164,6 +166,9 @@ class SeatReplySax {
         r_.Fail("not JSON");
         return false;
     }
+
+    // Inside a value the reader passes over: its texts need not be kept.
+    bool Skipping() const { return !stack_.empty() && stack_.back() == Ctx::Skip; }
 
     bool Finish() {
         if (!r_.ok()) return false;
@@ -419,7 +424,7 @@ class JsonScanner {
     // A member's name and its colon.
     bool Key() {
         SkipSpace();
-        if (p_ == end_ || *p_ != '"' || !String()) return Error();
+        if (p_ == end_ || *p_ != '"' || !String(!sax_.Skipping())) return Error();
         SkipSpace();
         if (p_ == end_ || *p_ != ':') return Error();
         ++p_;
@@ -429,7 +434,7 @@ class JsonScanner {
     bool Scalar() {
         const char c = *p_;
         if (c == '"') {
-            if (!String()) return Error();
+            if (!String(!sax_.Skipping())) return Error();
             return sax_.string(buffer_);
         }
         if (c == 't') return Literal("true") && sax_.boolean(true);
@@ -553,18 +558,42 @@ class JsonScanner {
         return 0;
     }
 
-    // The string at p_ (its opening quote) decoded into buffer_.
-    bool String() {
+    // The bytes of eight (read little-endian) that end a run of plain characters: a quote, a
+    // backslash, a control character or a byte of a multi-byte character. Bits above the lowest
+    // may be false; the lowest set one marks the first such byte.
+    static std::uint64_t RunEnds(std::uint64_t w) {
+        constexpr std::uint64_t ones = 0x0101010101010101u, high = 0x8080808080808080u;
+        const auto              zeroByte = [](std::uint64_t x) { return (x - ones) & ~x & high; };
+        return zeroByte(w ^ (ones * '"')) | zeroByte(w ^ (ones * '\\')) |
+               ((w - ones * 0x20) & ~w & high) | (w & high);
+    }
+
+    // Past the plain characters at p_.
+    void SkipPlain() {
+        if constexpr (std::endian::native == std::endian::little) {
+            for (std::uint64_t w; end_ - p_ >= 8; p_ += 8) {
+                std::memcpy(&w, p_, 8);
+                if (const std::uint64_t ends = RunEnds(w)) {
+                    p_ += std::countr_zero(ends) / 8;
+                    return;
+                }
+            }
+        }
+        while (p_ != end_) {
+            const auto c = static_cast<unsigned char>(*p_);
+            if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) return;
+            ++p_;
+        }
+    }
+
+    // The string at p_ (its opening quote), checked, and decoded into buffer_ when kept.
+    bool String(bool keep = true) {
         ++p_;
         buffer_.clear();
         for (;;) {
             const char* run = p_;
-            while (p_ != end_) {
-                const auto c = static_cast<unsigned char>(*p_);
-                if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
-                ++p_;
-            }
-            buffer_.append(run, p_);
+            SkipPlain();
+            if (keep) buffer_.append(run, p_);
             if (p_ == end_) return false;
             const auto c = static_cast<unsigned char>(*p_);
             if (c == '"') {
@@ -575,7 +604,7 @@ class JsonScanner {
             if (c >= 0x80) {
                 const size_t n = Utf8();
                 if (n == 0) return false;
-                buffer_.append(p_, n);
+                if (keep) buffer_.append(p_, n);
                 p_ += n;
                 continue;
             }

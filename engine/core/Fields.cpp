@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -299,11 +300,51 @@ void CopyFieldValue(const FieldInfo& f, void* dst, void* src) {
         CopyScalar(f.elementKind, f, f.listElement(dst, i), f.listElement(src, i));
 }
 
+void ObjectMap::Seal() {
+    if (entries_.size() <= kInOrder) return;
+    std::sort(entries_.begin(), entries_.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+Object* ObjectMap::Find(const Object* original) const {
+    if (entries_.size() <= kInOrder) {
+        for (const auto& [from, to] : entries_)
+            if (from == original) return to;
+        return nullptr;
+    }
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), original,
+                               [](const auto& e, const Object* o) { return e.first < o; });
+    return it != entries_.end() && it->first == original ? it->second : nullptr;
+}
+
+namespace {
+
+void RemapValue(FieldKind kind, const FieldInfo& f, void* p, const ObjectMap& map) {
+    if (kind == FieldKind::GameObjectRef || kind == FieldKind::ComponentRef) {
+        if (Object* original = f.readRef(p))
+            if (Object* copy = map.Find(original)) f.assignRef(p, copy);
+    } else if (kind == FieldKind::Record) {
+        for (const FieldInfo& m : f.members)
+            if (HoldsRefs(m)) RemapFieldRefs(m, m.memberAddress(p), map);
+    }
+}
+
+bool KindHoldsRefs(FieldKind kind, const FieldInfo& f) {
+    if (kind == FieldKind::GameObjectRef || kind == FieldKind::ComponentRef) return true;
+    if (kind != FieldKind::Record) return false;
+    return std::any_of(f.members.begin(), f.members.end(), HoldsRefs);
+}
+
+}  // namespace
+
+bool HoldsRefs(const FieldInfo& f) {
+    return KindHoldsRefs(f.kind == FieldKind::List ? f.elementKind : f.kind, f);
+}
+
 void RemapFieldRefs(const FieldInfo& f, void* field, const ObjectMap& map) {
-    ForEachRef(f, field, [&](const FieldInfo& slot, void* p) {
-        auto it = map.find(slot.readRef(p));
-        if (it != map.end()) slot.assignRef(p, it->second);
-    });
+    if (f.kind != FieldKind::List) return RemapValue(f.kind, f, field, map);
+    for (size_t i = 0, n = f.listSize(field); i < n; ++i)
+        RemapValue(f.elementKind, f, f.listElement(field, i), map);
 }
 
 std::string FieldToString(const FieldInfo& f, void* field) {

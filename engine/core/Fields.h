@@ -5,13 +5,28 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/core/TypeRegistry.h"
 
 namespace engine::detail {
 
-using ObjectMap = std::unordered_map<const Object*, Object*>;
+// Originals to their copies, for the references of a copied tree: filled while copying, then
+// sealed once and searched while the references are pointed at the copies. A small tree's few
+// entries are searched in order; a larger one's are sorted when sealed.
+class ObjectMap {
+  public:
+    void    Add(const Object* original, Object* copy) { entries_.push_back({original, copy}); }
+    void    Seal();                              // before the first Find
+    Object* Find(const Object* original) const;  // null when it was not copied
+    void    Clear() { entries_.clear(); }
+
+  private:
+    static constexpr size_t kInOrder = 16;  // entries searched in order, unsorted
+
+    std::vector<std::pair<const Object*, Object*>> entries_;
+};
 
 void CopyFieldValue(const FieldInfo& f, void* dst, void* src);
 // Points references into a copied tree at the copies.

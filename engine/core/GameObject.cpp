@@ -8,7 +8,10 @@
 
 using engine::detail::World;
 
-GameObject::GameObject(std::string n) : name(std::move(n)) {
+GameObject::GameObject(std::string n) : GameObject(std::move(n), 1) {}
+
+GameObject::GameObject(std::string n, size_t components) : name(std::move(n)) {
+    components_.reserve(components);
     self_      = Ref<GameObject>(this);
     auto* t    = new Transform();
     transform_ = t;

@@ -128,7 +128,10 @@ class GameObject final : public Object {
     friend Ref<GameObject> engine::detail::InstantiateImpl(const Ref<GameObject>&, Transform*,
                                                            const Vector3*, const Quaternion*, bool);
 
-    // Collects components of type T (dynamic_cast) on this object.
+    // An object with room for `components` components, the Transform among them (for copies).
+    GameObject(std::string name, size_t components);
+
+    // Collects components of type T on this object, in order.
     template <class T, class Out>
     void           Collect(Out& out, bool firstOnly) const;
     Ref<Component> Attach(Component* c, const TypeInfo& type);

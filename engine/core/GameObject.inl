@@ -1,11 +1,37 @@
 #pragma once
 // Template members of GameObject and Component (included by GameObject.h).
 
+#include <cassert>
+#include <type_traits>
+
 #include "engine/core/Transform.h"
 
 namespace engine::detail {
 void DispatchAddedComponent(GameObject& go, Component& c);
+
+// A type that names itself with COMPONENT: whether a component is one is read from the type
+// descriptors (its own first, then its bases'), without a dynamic_cast. Other types (interfaces
+// a component also derives from) are asked of the language.
+template <class T>
+concept DescribedComponent =
+    std::is_base_of_v<Component, T> && std::is_same_v<typename T::ThisType, T>;
+
+template <class T>
+T* ComponentAs(Component* c) {
+    if constexpr (DescribedComponent<T>) {
+        const TypeInfo& want = TypeOf<T>();
+        T*              t    = nullptr;
+        if (&c->Type() == &want)
+            t = static_cast<T*>(c);
+        else if constexpr (!std::is_final_v<T>)
+            t = c->Type().IsA(want) ? static_cast<T*>(c) : nullptr;
+        assert(t == dynamic_cast<T*>(c) && "a COMPONENT declaration names the wrong base");
+        return t;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
 }
+}  // namespace engine::detail
 
 template <class T>
 Ref<T> GameObject::AddComponent() {
@@ -22,7 +48,7 @@ template <class T, class Out>
 void GameObject::Collect(Out& out, bool firstOnly) const {
     for (const Ref<Component>& c : components_) {
         if (c.get()->IsDestroyed()) continue;
-        if (T* t = dynamic_cast<T*>(c.get())) {
+        if (T* t = engine::detail::ComponentAs<T>(c.get())) {
             out.push_back(Ref<T>(t));
             if (firstOnly) return;
         }
@@ -33,7 +59,8 @@ template <class T>
 Ref<T> GameObject::GetComponent() const {
     RequireAlive();
     for (const Ref<Component>& c : components_) {
-        if (T* t = dynamic_cast<T*>(c.get()); t && !c.get()->IsDestroyed()) return Ref<T>(t);
+        if (c.get()->IsDestroyed()) continue;
+        if (T* t = engine::detail::ComponentAs<T>(c.get())) return Ref<T>(t);
     }
     return nullptr;
 }

@@ -24,8 +24,32 @@ Component* CopyComponent(const Component& src) {
 
 }  // namespace
 
+namespace {
+Cloner shared;
+bool   sharedInUse = false;
+}  // namespace
+
+ScratchCloner::ScratchCloner() : cloner_(&own_) {
+    if (sharedInUse) return;
+    sharedInUse = true;
+    cloner_     = &shared;
+    cloner_->Clear();
+}
+
+ScratchCloner::~ScratchCloner() {
+    if (cloner_ != &shared) return;
+    shared.Clear();  // holds no pointers between copies
+    sharedInUse = false;
+}
+
+void Cloner::Clear() {
+    map.Clear();
+    copies.clear();
+    objects.clear();
+}
+
 GameObject* Cloner::CloneTree(const GameObject& src) {
-    auto* go            = new GameObject(src.name);
+    auto* go            = new GameObject(src.name, src.components_.size());
     go->tag             = src.tag;
     go->layer           = src.layer;
     go->isStatic        = src.isStatic;
@@ -36,8 +60,9 @@ GameObject* Cloner::CloneTree(const GameObject& src) {
     dt.localRotation_   = st.localRotation_;
     dt.localScale_      = st.localScale_;
     dt.dirty_           = true;
-    map[&src]           = go;
-    map[&st]            = &dt;
+    objects.push_back(go);
+    map.Add(&src, go);
+    map.Add(&st, &dt);
     for (size_t i = 1; i < src.components_.size(); ++i) {
         const Component& sc = *src.components_[i];
         Component*       c  = CopyComponent(sc);
@@ -46,7 +71,7 @@ GameObject* Cloner::CloneTree(const GameObject& src) {
             continue;
         }
         go->Attach(c, sc.Type());
-        map[&sc] = c;
+        map.Add(&sc, c);
         copies.push_back(c);
     }
     for (Transform* child : st.children_) {
@@ -57,9 +82,15 @@ GameObject* Cloner::CloneTree(const GameObject& src) {
 }
 
 void Cloner::Remap() {
-    for (Component* c : copies)
-        for (const TypeInfo* t = &c->Type(); t; t = t->base)
-            for (const FieldInfo& f : t->fields) RemapFieldRefs(f, f.address(*c), map);
+    map.Seal();
+    for (Component* c : copies) {
+        for (const TypeInfo* t = &c->Type(); t; t = t->base) {
+            for (size_t i : t->refFields) {
+                const FieldInfo& f = t->fields[i];
+                RemapFieldRefs(f, f.address(*c), map);
+            }
+        }
+    }
 }
 
 Ref<GameObject> InstantiateImpl(const Ref<GameObject>& original, Transform* parent,
@@ -69,31 +100,28 @@ Ref<GameObject> InstantiateImpl(const Ref<GameObject>& original, Transform* pare
         Log::Error("Instantiate: the object to copy is missing or destroyed");
         return nullptr;
     }
-    World&          w = World::Get();
-    Cloner          cloner;
-    Ref<GameObject> copy(cloner.CloneTree(*original));
-    cloner.Remap();
-    copy->name += "(Clone)";
+    World& w = World::Get();
 
     // World placement of the original, kept when asked.
-    const bool               keepWorld = worldPositionStays && !original->IsTemplate();
-    const Vector3            wp = original->IsTemplate() ? original->transform_->localPosition_
-                                                         : original->transform_->position();
-    const Quaternion         wr = original->IsTemplate() ? original->transform_->localRotation_
-                                                         : original->transform_->rotation();
-    std::vector<GameObject*> tree;
-    std::function<void(GameObject&)> collect = [&](GameObject& g) {
-        tree.push_back(&g);
-        for (Transform* c : g.transform_->children_) collect(c->Owner());
-    };
-    collect(*copy);
+    const bool keepWorld = worldPositionStays && !original->IsTemplate();
+    Vector3    wp{0, 0, 0};
+    Quaternion wr = Quat::identity();
+    if (keepWorld && !position) wp = original->transform_->position();
+    if (keepWorld && !rotation) wr = original->transform_->rotation();
 
-    Scene* scene = parent ? parent->Owner().scene_ : &w.active;
+    Scene*          scene = parent ? parent->Owner().scene_ : &w.active;
+    Ref<GameObject> copy;
+    {
+        ScratchCloner cloner;  // given back before any Awake, which may copy again
+        copy = cloner->CloneTree(*original);
+        cloner->Remap();
+        for (GameObject* g : cloner->objects) g->scene_ = scene;
+    }
+    copy->name += "(Clone)";
     if (parent)
         copy->transform_->Link(parent);
     else
         w.AddRoot(*copy, *scene);
-    for (GameObject* g : tree) g->scene_ = scene;
     copy->transform_->MarkDirty();
 
     if (position)

@@ -506,9 +506,9 @@ GameObject* Loader::Build(const json& j, Transform* parent, const std::string& p
                              std::to_string(kMaxObjectDepth) + " levels; not loaded");
             return nullptr;
         }
-        Cloner cloner;
-        go = cloner.CloneTree(*tmpl);
-        cloner.Remap();
+        ScratchCloner cloner;
+        go = cloner->CloneTree(*tmpl);
+        cloner->Remap();
     } else {
         go = new GameObject(name);
     }

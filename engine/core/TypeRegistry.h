@@ -75,6 +75,11 @@ struct FieldInfo {
 template <class R>
 class RecordBuilder;
 
+namespace engine::detail {
+// Whether a field can hold a reference: itself, a list of them, or a record holding one.
+bool HoldsRefs(const FieldInfo& f);
+}  // namespace engine::detail
+
 struct MethodInfo {
     std::string name;
     bool        takesArgument = false;
@@ -100,6 +105,7 @@ struct TypeInfo {
     std::function<Component*()> create;
     std::function<Component*(const Component&)> clone;  // copy of every field
     std::vector<FieldInfo>                      fields;
+    std::vector<size_t> refFields;  // indices of the own fields that can hold references
     std::unordered_map<std::string, MethodInfo> methods;
 
     const FieldInfo*  FindField(std::string_view field) const;    // own, then the bases'
@@ -277,6 +283,7 @@ class TypeBuilder {
         f.name    = std::move(name);
         f.address = [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); };
         engine::detail::DescribeField<F>(f);
+        if (engine::detail::HoldsRefs(f)) info_.refFields.push_back(info_.fields.size());
         info_.fields.push_back(std::move(f));
         return *this;
     }

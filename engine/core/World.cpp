@@ -37,6 +37,11 @@ void CollectActiveTree(GameObject& go, std::vector<Ref<GameObject>>& out) {
     }
 }
 
+// The component as a behaviour, read from its type descriptor (set when it was attached).
+Behaviour* AsBehaviour(Component* c) {
+    return c->Type().isBehaviour ? static_cast<Behaviour*>(c) : nullptr;
+}
+
 void CollectTree(GameObject& go, std::vector<Ref<GameObject>>& out) {
     out.emplace_back(&go);
     for (Transform* child : go.GetTransform().Children()) CollectTree(child->Owner(), out);
@@ -53,7 +58,7 @@ void World::Wake(GameObject& go) {
             c->awoken_ = true;
             Guarded(*c, "Awake", [&] { c->Awake(); });
         }
-        auto* b = dynamic_cast<Behaviour*>(c.get());
+        auto* b = AsBehaviour(c.get());
         if (b && b->enabled_ && !b->live_ && go.activeInHierarchy_ && !b->IsDestroyed()) {
             b->live_ = true;
             Guarded(*b, "OnEnable", [&] { b->OnEnable(); });
@@ -87,7 +92,7 @@ void World::Deactivate(GameObject& root) {
         if (!g->activeInHierarchy_) continue;
         g->activeInHierarchy_ = false;
         for (size_t i = 0; i < g->components_.size(); ++i) {
-            auto* b = dynamic_cast<Behaviour*>(g->components_[i].get());
+            auto* b = AsBehaviour(g->components_[i].get());
             if (!b) continue;
             scheduler.StopAll(*b);
             if (b->live_) {
@@ -103,7 +108,7 @@ void World::OnComponentAdded(GameObject& go, Component& c) {
     if (!go.activeInHierarchy_ || go.template_) return;
     c.awoken_ = true;
     Guarded(c, "Awake", [&] { c.Awake(); });
-    auto* b = dynamic_cast<Behaviour*>(&c);
+    auto* b = AsBehaviour(&c);
     if (b && b->enabled_ && !b->live_ && go.activeInHierarchy_ && !b->IsDestroyed()) {
         b->live_ = true;
         Guarded(*b, "OnEnable", [&] { b->OnEnable(); });
@@ -251,9 +256,9 @@ void World::Dispatch(CallbackKind kind) {
 
 void World::RequestDestroy(Object& object, float delay) {
     if (object.IsDestroyed()) return;
-    if (auto* t = dynamic_cast<Transform*>(&object)) {
+    if (typeid(object) == typeid(Transform)) {  // final: no type derives from it
         Log::Error("Destroying the Transform of '{}' is not allowed; destroy its object instead",
-                   t->Owner().name);
+                   static_cast<Transform&>(object).Owner().name);
         return;
     }
     const double due = gameTime + (delay > 0 ? delay : 0);
@@ -291,7 +296,7 @@ void World::DestroyNow(Object& object) {
 void World::DestroyComponent(Component& c) {
     Ref<Component> hold(&c);
     GameObject*    go = c.gameObject_;
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    if (auto* b = AsBehaviour(&c)) {
         scheduler.StopAll(*b);
         if (b->live_) {
             b->live_ = false;
@@ -313,7 +318,7 @@ void World::DestroyTree(GameObject& root) {
     for (auto& g : tree) {
         for (size_t i = 0; i < g->components_.size(); ++i) {
             Component* c = g->components_[i].get();
-            if (auto* b = dynamic_cast<Behaviour*>(c)) {
+            if (auto* b = AsBehaviour(c)) {
                 scheduler.StopAll(*b);  // routines started by OnDisable
                 if (b->live_) {
                     b->live_ = false;
@@ -337,7 +342,7 @@ void World::DestroyTree(GameObject& root) {
     }
     for (auto& g : tree) {
         for (auto& c : g->components_) {
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) scheduler.StopAll(*b);
+            if (auto* b = AsBehaviour(c.get())) scheduler.StopAll(*b);
             c->gameObject_ = nullptr;
         }
         g->transform_->parent_ = nullptr;

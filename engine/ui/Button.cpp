@@ -31,7 +31,7 @@ Button::Button(const Button& o)
 void Button::Awake() {
     if (!onClickMethods_.empty() || !onClickTargets_.empty())
         onClick.SetPersistentCalls(engine::ui::BuildPersistentCalls(
-            onClickTargets_, onClickMethods_, onClickArguments_, "Button on '" + name() + "'"));
+            onClickTargets_, onClickMethods_, onClickArguments_, *this));
 }
 
 bool Button::Press() {

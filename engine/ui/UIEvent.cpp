@@ -88,19 +88,41 @@ void InvokePersistentCall(const PersistentCall& call, const Value& eventValue,
     }
 }
 
+namespace {
+
+template <class Where>
+std::vector<PersistentCall> BuildCalls(const std::vector<Ref<GameObject>>& targets,
+                                       const std::vector<std::string>&     methods,
+                                       const std::vector<std::string>&     arguments,
+                                       const Where&                        where) {
+    std::vector<PersistentCall> calls;
+    if (targets.size() != methods.size() && !(targets.empty() && methods.empty())) {
+        Log::Error("{}: {} scene-bound targets for {} methods; the extra entries are skipped",
+                   where(), targets.size(), methods.size());
+    }
+    const size_t n = std::min(targets.size(), methods.size());
+    calls.reserve(n);
+    for (size_t i = 0; i < n; ++i)
+        calls.push_back({targets[i], methods[i], i < arguments.size() ? arguments[i] : ""});
+    return calls;
+}
+
+}  // namespace
+
 std::vector<PersistentCall> BuildPersistentCalls(const std::vector<Ref<GameObject>>& targets,
                                                  const std::vector<std::string>&     methods,
                                                  const std::vector<std::string>&     arguments,
                                                  std::string_view                    where) {
-    std::vector<PersistentCall> calls;
-    if (targets.size() != methods.size() && !(targets.empty() && methods.empty())) {
-        Log::Error("{}: {} scene-bound targets for {} methods; the extra entries are skipped",
-                   where, targets.size(), methods.size());
-    }
-    const size_t n = std::min(targets.size(), methods.size());
-    for (size_t i = 0; i < n; ++i)
-        calls.push_back({targets[i], methods[i], i < arguments.size() ? arguments[i] : ""});
-    return calls;
+    return BuildCalls(targets, methods, arguments, [where] { return where; });
+}
+
+std::vector<PersistentCall> BuildPersistentCalls(const std::vector<Ref<GameObject>>& targets,
+                                                 const std::vector<std::string>&     methods,
+                                                 const std::vector<std::string>&     arguments,
+                                                 const Component&                    widget) {
+    return BuildCalls(targets, methods, arguments, [&widget] {
+        return fmt::format("{} on '{}'", widget.TypeName(), widget.name());
+    });
 }
 
 void ReportListenerException(std::string_view where, const char* what) {

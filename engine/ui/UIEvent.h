@@ -33,6 +33,11 @@ std::vector<PersistentCall> BuildPersistentCalls(const std::vector<Ref<GameObjec
                                                  const std::vector<std::string>&     methods,
                                                  const std::vector<std::string>&     arguments,
                                                  std::string_view                    where);
+// The same for the event of `widget`, named ("Button on 'Play'") only when there is a fault.
+std::vector<PersistentCall> BuildPersistentCalls(const std::vector<Ref<GameObject>>& targets,
+                                                 const std::vector<std::string>&     methods,
+                                                 const std::vector<std::string>&     arguments,
+                                                 const Component&                    widget);
 void                        ReportListenerException(std::string_view where, const char* what);
 }  // namespace engine::ui
 

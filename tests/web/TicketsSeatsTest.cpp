@@ -263,6 +263,47 @@ TEST_F(BookingTest, SeatRepliesReadAsStrictJson) {
     }
 }
 
+// Strings are scanned eight bytes at a time: wherever a quote, an escape, a multi-byte or a bad
+// character falls in a string, kept (a seat's movie name) or read past (in "allSeats"), the
+// reply reads as the JSON parser reads it.
+TEST_F(BookingTest, StringsReadAlikeWhereverTheirSpecialCharactersFall) {
+    struct Special {
+        const char* name;
+        const char* text;  // as it stands between the quotes
+    };
+    const Special specials[] = {
+        {"an escaped quote", "\\\""}, {"a unicode escape", "\\u00e9"},
+        {"UTF-8", "\xc3\xa9"},        {"a control character", "\x01"},
+        {"cut UTF-8", "\xc3"},        {"a byte of 0x7f", "\x7f"},
+    };
+    OpenPanel();
+    for (const Special& sp : specials) {
+        for (size_t at = 0; at <= 17; ++at) {
+            const std::string text = "\"" + std::string(at, 'x') + sp.text + "yz\"";
+            const bool        json = json::accept(text);
+            SCOPED_TRACE(fmt::format("{} after {} bytes: {}", sp.name, at, json ? "JSON" : "not"));
+            for (const bool kept : {true, false}) {
+                nlohmann::json seat = SeatJson("A", "1");
+                seat["moviename"]   = "@";
+                std::string reply   = SeatReply({"[A_1]"}, {seat});
+                if (kept)
+                    reply.replace(reply.find("\"@\""), 3, text);
+                else
+                    reply.replace(reply.find(R"("allSeats":[])"), 13,
+                                  R"("allSeats":[)" + text + "]");
+                ChooseShow();
+                panel->GoToSeatSelection();
+                panel->OnGetSeatsComplete(reply);
+                EXPECT_EQ(Shown(panel->errorPanel2), !json) << (kept ? "kept" : "read past");
+                if (kept && json) {
+                    ASSERT_EQ(panel->dataArray.size(), 1u);
+                    EXPECT_EQ(panel->dataArray[0].moviename, json::parse(text).get<std::string>());
+                }
+            }
+        }
+    }
+}
+
 TEST_F(BookingTest, CellColoursAndTapsOnEachKindOfCell) {
     PlayerPrefs::SetInt("soundfx", 1);
     OpenPanel();

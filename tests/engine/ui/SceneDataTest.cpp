@@ -118,4 +118,42 @@ TEST_F(SceneDataTest, ABoundCallTakingATextGetsTheButtonsLabel) {
     }
 }
 
+// Cell templates as a scrolling list keeps them: under an inactive holder, never woken. Each copy
+// of a cell calls its own component, and a cell whose lists do not pair up is named in the log.
+TEST_F(SceneDataTest, CopiedButtonsCallTheirOwnCopiesAndAMismatchNamesTheButton) {
+    std::ofstream(root_ / "Scenes" / "Cells.json") << R"({"objects": [
+      {"name": "List", "components": [{"type": "RectTransform"}]},
+      {"name": "Templates", "active": false, "children": [
+        {"name": "Cell", "id": 1, "components": [{"type": "RectTransform"},
+           {"type": "LevelMenu"},
+           {"type": "Button", "fields": {"onClick.targets": [{"ref": 1}],
+                                         "onClick.methods": ["LevelMenu.PlayLevel"],
+                                         "onClick.arguments": ["4"]}}]},
+        {"name": "Broken", "id": 2, "components": [{"type": "RectTransform"},
+           {"type": "LevelMenu"},
+           {"type": "Button", "fields": {"onClick.targets": [{"ref": 2}, {"ref": 2}],
+                                         "onClick.methods": ["LevelMenu.PlayLevel"],
+                                         "onClick.arguments": ["5"]}}]}]}]})";
+    ASSERT_TRUE(Engine::Boot("Cells"));
+    Engine::Step();
+    Ref<Transform>                    list      = GameObject::Find("List")->transform();
+    const std::vector<Ref<LevelMenu>> templates = FindObjectsOfType<LevelMenu>(true);
+    ASSERT_EQ(templates.size(), 2u);
+    Ref<GameObject> cell   = templates[0]->gameObject();
+    Ref<GameObject> first  = Instantiate(cell, list);
+    Ref<GameObject> second = Instantiate(cell, list);
+    EXPECT_TRUE(second->GetComponent<Button>()->Press());
+    EXPECT_TRUE(first->GetComponent<LevelMenu>()->played.empty());
+    EXPECT_EQ(second->GetComponent<LevelMenu>()->played, (std::vector<int>{4}));
+    EXPECT_TRUE(cell->GetComponent<LevelMenu>()->played.empty());
+
+    LogCapture      log;
+    Ref<GameObject> broken = Instantiate(templates[1]->gameObject(), list);
+    EXPECT_TRUE(log.Contains(
+        "Button on 'Broken(Clone)': 2 scene-bound targets for 1 methods; the extra entries are "
+        "skipped"));
+    EXPECT_TRUE(broken->GetComponent<Button>()->Press());
+    EXPECT_EQ(broken->GetComponent<LevelMenu>()->played, (std::vector<int>{5})) << "the pair";
+}
+
 }  // namespace
