@@ -124,6 +124,10 @@ void BM_GamePlay1LoadToFirstFrame(benchmark::State& state) {
     LoadToFirstFrame(state, "GamePlay1", GameState::AllMissions::k_JungleDay_Easy);
 }
 
+void BM_GamePlay4LoadToFirstFrame(benchmark::State& state) {
+    LoadToFirstFrame(state, "GamePlay4", GameState::AllMissions::k_JungleNight_First);
+}
+
 void BM_GamePlay7LoadToFirstFrame(benchmark::State& state) {
     LoadToFirstFrame(state, "GamePlay7", GameState::AllMissions::k_SeaPortFirst);
 }
@@ -140,6 +144,7 @@ void BM_GamePlay3LoadToFirstFrame(benchmark::State& state) {
 
 BENCHMARK(BM_MissionOneBeginToEnd)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_GamePlay1LoadToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GamePlay4LoadToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GamePlay7LoadToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GamePlay2LoadToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GamePlay3LoadToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();

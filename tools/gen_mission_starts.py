@@ -96,24 +96,28 @@ def start_camera():
     ], position=(0, 12, -20))]}
 
 
-def health_bar(d, fill_id, bar_id):
+def health_bar(d, fill_id, bar_id, lift=0):
     """A world-space bar over the target; green while it holds."""
     fill = d.node("Fill", [rect((2, 0.2)), comp("Image", color=[0, 1, 0, 1])], oid=fill_id)
     bar = d.node("HealthBar", [rect((2, 0.2)),
                                comp("Slider", minValue=0, maxValue=1000, value=1000,
                                     fillRect=ref(fill_id))], [fill], oid=bar_id)
     return d.node("Canvas", [rect((2, 0.5)), comp("Canvas", renderMode=WORLD_SPACE)], [bar],
-                  position=(0, 2.2, 0))
+                  position=(0, round(2.2 + lift, 3), 0))
 
 
-def target1_objects(d, position=None):
+def target1_objects(d, position=None, lift=0):
+    """The target; `lift` m raises its crate and bar above its pivot, and its hit box reaches down
+    from the crate to the pivot: the soldiers measure their shooting range to the pivot and aim
+    their shots at it."""
     fill, bar = d.id(), d.id()
     return d.node("Target1", [
-        comp("BoxCollider", size=[1.2, 1.6, 1.2], center=[0, 0.8, 0]),
+        comp("BoxCollider", size=[1.2, round(1.6 + lift, 3), 1.2],
+             center=[0, round((1.6 + lift) / 2, 3), 0]),
         comp("MeshRenderer", materials=["SupplyCrate"]),
         comp("TargetScript", healthSlider=ref(bar), maxHealth=1000, health=1000),
     ], [
-        health_bar(d, fill, bar),
+        health_bar(d, fill, bar, lift),
         d.node("LossSound", [comp("AudioSource", clip="Sounds/TargetLost", playOnAwake=False)]),
     ], tag="Target1", layer=PROTECTED_LAYER, position=position)
 
@@ -139,7 +143,10 @@ def jeep():
                                  comp("Text", text="Protect the supplies!", fontSize=18,
                                       alignment=4)])],
                active=False, position=(0, 3.4, 0), oid=marker),
-        target1_objects(d, position=(0, 1.6, -1.2)),
+        # On the jeep's bed, its pivot on the ground: the attackers stop at their shooting range
+        # of 12 m from it, counted to its pivot, and a pivot up on the bed would leave them
+        # standing just out of range.
+        target1_objects(d, position=(0, 0, -1.2), lift=1.6),
     ]
     return {"objects": [d.node("JeepPrefab", [
         comp("NavMeshAgent", cid=agent, speed=5, acceleration=6, stoppingDistance=1,

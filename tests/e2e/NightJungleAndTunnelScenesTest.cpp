@@ -25,6 +25,12 @@
 #include "mission/Checkpoint.h"
 #include "mission/GameController.h"
 #include "mission/HostageManager.h"
+#include "mission/JeepMove.h"
+#include "mission/JeepMoveGetAway.h"
+#include "mission/LandMineManager.h"
+#include "mission/MineScript.h"
+#include "mission/StartCamScript.h"
+#include "mission/TargetScript.h"
 #include "tests/e2e/SceneChecks.h"
 
 namespace {
@@ -47,6 +53,14 @@ struct SceneCase {
     // Every spawn point of the mission's waves has a way on foot to the player's start (not so
     // for the sniper's tower, whose soldiers go for the convoy).
     bool reachable = true;
+    // The mission has begun after `run` s (mission 8 begins at the first shot on the convoy's
+    // target).
+    bool begunAtStart = true;
+    // The controller's start camera, by name.
+    const char* startCam = nullptr;
+    // s of play before the checks; the rig is assembled at 1 s, the render settings come at
+    // 0.25 s, and a start camera's intro ends at 4 s.
+    float run = 3;
 };
 
 const std::vector<SceneCase>& Cases() {
@@ -58,24 +72,26 @@ const std::vector<SceneCase>& Cases() {
          true,
          false,
          Waves::None,
-         {"StartCam2"}},
+         {},
+         true,
+         true,
+         "StartCam2",
+         6},
         {"GamePlay4",
          M::k_JungleNight_Sniper,
-         {},
+         {"Jeep", "Target1"},
          {6},
          false,
          false,
          Waves::None,
-         {"StartCam", "Target1"},
-         false},
+         {},
+         false,
+         false,
+         "StartCam"},
         {"GamePlay4",
          M::k_JungleNight_Getaway,
-         {"LandMine 0", "LandMine 4"},
-         {2},
-         false,
-         false,
-         Waves::None,
-         {"JeepPrefabGetAway"}},
+         {"LandMine 0", "LandMine 4", "JeepPrefabGetAway"},
+         {2}},
         {"GamePlay4", M::k_JungleNightStealth_Legendary, {"WayPoint10_1"}, {}},
         {"GamePlay4", M::k_JungleNight_Endless, {"CampCover30", "BridgeCover330"}, {}},
         {"GamePlay5",
@@ -137,15 +153,19 @@ TEST_F(NightJungleAndTunnelScenesTest, EachMissionFindsWhatItLooksUp) {
         ASSERT_TRUE(Engine::Boot(c.scene));
         // The rig is assembled at 1 s, the render settings come at 0.25 s; the dark tunnel's
         // power is cut at 6 s, the bombs' start camera plays 4 s before the mission begins.
-        Engine::RunFor(c.mission == M::k_TunnelDark || c.mission == M::k_TunnelBombs ? 7.f : 3.f);
+        Engine::RunFor(c.mission == M::k_TunnelDark || c.mission == M::k_TunnelBombs ? 7.f : c.run);
 
         for (const auto& line : log.Lines())
             if (line.level >= LogLevel::Warning && !Pending(c, line.text))
                 ADD_FAILURE() << line.text;
         auto controller = GameController::instance;
         ASSERT_TRUE(controller);
-        EXPECT_TRUE(controller->missionBegun || !c.pending.empty());
+        EXPECT_TRUE(controller->missionBegun || !c.pending.empty() || !c.begunAtStart);
         EXPECT_TRUE(FindObjectOfType<GUI_Controllerr>());
+        if (c.startCam) {
+            ASSERT_TRUE(controller->startCam);
+            EXPECT_EQ(controller->startCam->gameObject()->name, c.startCam);
+        }
         for (const std::string& name : c.objects) EXPECT_TRUE(GameObject::Find(name)) << name;
         for (size_t goal : c.goals) {
             ASSERT_LT(goal, controller->EnableWithWaveNumber.size());
@@ -174,7 +194,11 @@ TEST_F(NightJungleAndTunnelScenesTest, EachMissionFindsWhatItLooksUp) {
         }
         if (c.reachable) {
             ASSERT_TRUE(controller->player);
-            const Vector3 start = controller->player->transform()->position();
+            // The ground below the player (who rides the escape jeep in mission 9).
+            NavMeshHit ground;
+            ASSERT_TRUE(NavMesh::SamplePosition(controller->player->transform()->position(), ground,
+                                                4, NavMesh::AllAreas));
+            const Vector3 start = ground.position;
             PlistValue    waves = controller->isEndless ? PlistValue() : controller->enemyWaves;
             if (controller->isEndless)
                 for (const auto& sector : controller->endlessData)
@@ -278,6 +302,96 @@ TEST_F(NightJungleAndTunnelScenesTest, TheTunnelsRockHidesOneChamberFromAnother)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Physics::Linecast(c.from, c.to, kSight), c.blocked) << c.what;
+}
+
+// Boots a mission of the night jungle as the menu would.
+Ref<GameController> BootNightJungle(M mission) {
+    Engine::Reset();
+    PlayerPrefs::UseMemory();
+    PlayerPrefs::SetInt("currentLevel", static_cast<int>(mission));
+    auto& game          = GameState::GetInstance();
+    game.currentMission = mission;
+    game.isInTutorial   = false;
+    if (!Engine::Boot("GamePlay4")) return {};
+    return GameController::instance;
+}
+
+// Runs the game in steps of `step` s until `done` holds or `limit` s have passed.
+template <class F>
+bool RunUntil(F done, float limit, float step = 0.5f) {
+    for (float t = 0; t < limit; t += step) {
+        if (done()) return true;
+        Engine::RunFor(step);
+    }
+    return done();
+}
+
+template <class T>
+Ref<T> On(const char* name) {
+    auto obj = GameObject::Find(name);
+    return obj ? obj->GetComponent<T>() : Ref<T>();
+}
+
+// The convoy drives its whole route, its stop brings the soldiers, the start camera turns from
+// the target to the jeep, and their first shot on the target begins play.
+TEST_F(NightJungleAndTunnelScenesTest, TheConvoyReachesItsStopAndTheFirstShotOnItBeginsPlay) {
+    LogCapture log;
+    auto       controller = BootNightJungle(M::k_JungleNight_Sniper);
+    ASSERT_TRUE(controller);
+    auto jeep = On<JeepMove>("Jeep");
+    ASSERT_TRUE(jeep);
+    ASSERT_EQ(jeep->waypoints.size(), 7u);
+    Engine::RunFor(1);
+    auto camera = controller->startCam ? controller->startCam->GetComponent<StartCamScript>()
+                                       : Ref<StartCamScript>();
+    ASSERT_TRUE(camera);
+    ASSERT_TRUE(camera->targetObj);
+    EXPECT_EQ(camera->targetObj->name(), "Target1");
+    EXPECT_EQ(controller->enemiesGenerated, 0);
+
+    ASSERT_TRUE(RunUntil([&] { return jeep->carstopped; }, 90))
+        << "at waypoint " << jeep->waypointIndex;
+    EXPECT_LT(Vec3::Distance(jeep->transform()->position(), jeep->waypoints.back()->position()),
+              2.f);
+    ASSERT_TRUE(RunUntil([&] { return camera->targetObj == jeep->transform(); }, 2));
+    EXPECT_FALSE(controller->missionBegun);
+    ASSERT_TRUE(RunUntil([&] { return controller->missionBegun; }, 60));
+    auto target = On<TargetScript>("Target1");
+    ASSERT_TRUE(target);
+    EXPECT_LT(target->health, target->maxHealth);
+    EXPECT_GT(controller->enemiesGenerated, 0);
+    for (const auto& line : log.Lines())
+        if (line.level >= LogLevel::Warning) ADD_FAILURE() << line.text;
+}
+
+// The escape jeep carries the player up its route, waits at the minefield while a mine is left,
+// and drives on to its end once the last is gone, which lets the mission finish.
+TEST_F(NightJungleAndTunnelScenesTest, TheEscapeJeepWaitsAtTheMinefieldAndDrivesOnWhenItIsClear) {
+    auto controller = BootNightJungle(M::k_JungleNight_Getaway);
+    ASSERT_TRUE(controller);
+    auto jeep = On<JeepMoveGetAway>("JeepPrefabGetAway");
+    ASSERT_TRUE(jeep);
+    ASSERT_EQ(jeep->waypoints.size(), 15u);
+    ASSERT_TRUE(RunUntil([&] { return !jeep->carstopped; }, 4));
+    ASSERT_TRUE(RunUntil([&] { return jeep->carstopped; }, 90))
+        << "at waypoint " << jeep->waypointIndex;
+    EXPECT_EQ(jeep->waypointIndex, JeepMoveGetAway::kMinefieldWaypoint + 1);
+    ASSERT_TRUE(controller->player);
+    const Vector3 rider = controller->player->transform()->position();
+    const Vector3 bed   = jeep->transform()->position();
+    EXPECT_LT(std::hypot(rider.x - bed.x, rider.z - bed.z), 1.5f) << "the player rides along";
+    Engine::RunFor(3);
+    EXPECT_TRUE(jeep->carstopped) << "it waits for the mines";
+
+    ASSERT_TRUE(LandMineManager::instance);
+    for (const auto& mine : LandMineManager::instance->GetComponentsInChildren<MineScript>())
+        mine->ForceExplode();
+    EXPECT_EQ(LandMineManager::instance->totalMines, 0);
+    EXPECT_FALSE(jeep->carstopped);
+    ASSERT_TRUE(RunUntil([&] { return GameState::GetInstance().shouldFinishLevel; }, 90))
+        << "at waypoint " << jeep->waypointIndex;
+    EXPECT_LT(Vec3::Distance(jeep->transform()->position(), jeep->waypoints.back()->position()),
+              2.f);
 }
 
 }  // namespace

@@ -6,7 +6,9 @@ all navigation-static colliders tagged by surface, around the spawn areas of the
 configuration (tools/gen_tables.py). Level objects: the extraction point (the one object tagged
 "Checkpoint"), the sniper's extraction of mission 8 (entry 6 of the controller's goals), the
 minefield of mission 9 with the escape jeep's route up to it and beyond, the sniper rifle that
-mission 7's last wave brings out, and the cover crates of the endless mission 38.
+mission 7's last wave brings out, and the cover crates of the endless mission 38. The start
+cameras of missions 7 ("StartCam2") and 8 ("StartCam"), mission 8's convoy jeep carrying its
+protected target, and mission 9's escape jeep stand at the top of the scene.
 """
 
 import math
@@ -26,6 +28,9 @@ AREAS = {
     "road": ((0, 0, 160, 20), [("Truck", 60, (2.5, 2.2, 6), "Metal"), ("Sandbags", 120, (4, 1, 1), "Dirt"),
                                ("Sandbags", 240, (4, 1, 1), "Dirt"), ("Rock", 300, (3, 1.6, 2), "Stone")]),
 }
+# The cover and the house block the soldiers' sight and stop their shots: both pass through
+# anything but the layers of props (19) and mission objects (10).
+COVER_LAYER = 19
 HOUSE = (45, 5, 95, 7)   # the house under the roof area: centre of its roof, roof height, half width
 RIDGE = (-55, 6, 140, 13)  # the raised ridge: centre on its top face and half its width
 BRIDGE = (60, 190, 6, 12)  # the bridge deck: centre x, z, half width, half length
@@ -33,12 +38,13 @@ TOWER = (-36, 4, 130, 2)   # the sniper's tower of mission 8: centre on its top,
 
 # Start transforms of the mission controller (x, y, z): mission 7 starts at playerStartPosDark
 # (looking south-south-east at the camp), 8 on the tower at playerStartPos (north-east over the
-# road), 9 on the escape jeep at playerStartPos3 (looking back down its route), 17 and 38 east of
+# road), 9 on the bed of the escape jeep at playerStartPos3 (looking back down its route; the
+# jeep stands at (-10, 0, 8), its body's top 1.6 m up), 17 and 38 east of
 # the camp at playerStartPos4 (looking west); the rest are set too.
 STARTS = {
     "playerStartPos": (TOWER[0], TOWER[1], TOWER[2]),
     "playerStartPosDark": (17, 0, 98),
-    "playerStartPos3": (-10, 0, 8),
+    "playerStartPos3": (-10, 1.6, 7),
     "playerStartPos4": (78, 0, 70),
     "playerStartPB1": (-70, 0, 30),
     "playerStartPB2": (80, 0, 140),
@@ -82,9 +88,12 @@ RENDER = {"fog": True, "fogMode": "Linear", "fogColor": [0.04, 0.05, 0.09, 1],
 GETAWAY_ROUTE = [(-10, 0, 20), (-12, 0, 35), (-8, 0, 50), (-4, 0, 62), (-2, 0, 75),
                  (-6, 0, 88), (-10, 0, 100), (-8, 0, 110), (-6, 0, 118), (-5, 0, 124),
                  (-3, 0, 146), (10, 0, 166), (35, 0, 180), (60, 0, 190), (76, 0, 206)]
-# Mission 8: the convoy jeep's route up the trail to its stop by the road, below the tower.
-CONVOY_ROUTE = [(-12, 0, 20), (-12, 0, 45), (-8, 0, 70), (-6, 0, 95), (-6, 0, 115),
-                (-6, 0, 132), (-6, 0, 146)]
+# Mission 8: the convoy jeep's route up the trail to its stop east of the tower, some 20 m short
+# of the road's spawn area: its attackers run in before they shoot, so their first hit on the
+# target (which begins play) comes after the start camera has turned to the jeep (0.9 s after the
+# stop), not before it, when the turn would cancel the widening that hit asks for.
+CONVOY_ROUTE = [(-12, 0, 20), (-12, 0, 45), (-8, 0, 70), (-6, 0, 90), (-6, 0, 104),
+                (-7, 0, 112), (-8, 0, 118)]
 MINES = [(-7, 0, 129), (-3, 0, 131), (-6, 0, 134), (-2, 0, 137), (-5, 0, 140)]
 
 # The extraction point of missions 7 and 9 (tagged "Checkpoint"), the sniper's extraction of
@@ -130,7 +139,9 @@ def level(d):
         lv.box(name, centre, size, "Stone")
     x, top, z, half = HOUSE
     lv.box("House", (x, top / 2, z), (2 * half, top, 2 * half), "Stone")
+    lv.parts[-1]["layer"] = COVER_LAYER
     lv.box("HouseParapet", (x, top + 0.4, z + half - 0.2), (2 * half, 0.8, 0.4), "Stone")
+    lv.parts[-1]["layer"] = COVER_LAYER
     x, top, z, half = RIDGE
     lv.box("Ridge", (x, top / 2, z), (2 * half, top, 2 * half), "Stone")
     lv.ramp("RidgeRamp", (x, 0, z - half - 14), (x, top, z - half), 8, "Dirt")
@@ -146,6 +157,7 @@ def level(d):
             px, py, pz = bearing_point((cx, cy, cz), r, bearing, 2 + max(size[0], size[2]) / 2)
             lv.box(f"{area.capitalize()}{name}{i + 1}", (px, py + size[1] / 2, pz), size, surface,
                    rot=(0, bearing, 0))
+            lv.parts[-1]["layer"] = COVER_LAYER
     trees = [(-90, 10), (-80, 45), (-92, 80), (-85, 125), (-95, 175), (-80, 215), (95, 15),
              (100, 60), (92, 110), (100, 150), (95, 225), (-50, 30), (40, 30), (-45, 75),
              (60, 130), (-20, 200), (25, 215), (-75, 180), (85, 95), (10, 120)]
@@ -185,6 +197,42 @@ def checkpoint_node(d, name, at, active=True):
                   [beacon], active=active, pos=at)
 
 
+# Start cameras (tools/gen_mission_starts.py), where they stand and what they look at: mission
+# 7's over the trail at the camp, where its first soldier waits; mission 8's beside the tower,
+# where it follows the convoy's target up the trail (its aim at start is the jeep's start).
+START_CAMERAS = [("StartCam2", (10, 14, 112), (30, 0, 70)),
+                 ("StartCam", (-26, 14, 112), (-12, 0, 12))]
+# The jeeps (x, y, z and heading in degrees): mission 8's convoy at the south end of the trail,
+# mission 9's escape jeep on the player's start, both facing north up their routes.
+CONVOY_JEEP = ((-12, 0, 12), 0)
+GETAWAY_JEEP = ((-10, 0, 8), 0)
+
+
+def look_rotation(at, target):
+    """Euler angles (pitch down, heading, 0) in degrees of a camera at `at` looking at `target`."""
+    dx, dy, dz = (t - a for a, t in zip(at, target))
+    heading = math.degrees(math.atan2(dx, dz))
+    pitch = math.degrees(math.atan2(-dy, math.hypot(dx, dz)))
+    return [round(pitch, 2), round(heading, 2), 0]
+
+
+def start_cameras(d):
+    cameras = []
+    for name, at, target in START_CAMERAS:
+        cam = d.instance("StartCamera", name)
+        cam["transform"] = {"position": list(at), "rotation": look_rotation(at, target)}
+        cameras.append(cam)
+    return cameras
+
+
+def jeep(d, prefab_name, name, placement, component, route):
+    (at, heading) = placement
+    o = d.instance(prefab_name, name, [
+        {"component": component, "fields": {"waypoints": [ref(p) for p in route]}}])
+    o["transform"] = {"position": list(at), "rotation": [0, heading, 0]}
+    return o
+
+
 def mission_objects(d):
     """The level objects of the missions and the controller's goal list."""
     extraction = placed(d, "Checkpoint", "ExtractionPoint", EXTRACTION)
@@ -192,16 +240,22 @@ def mission_objects(d):
     rifle = placed(d, "TertiaryWeaponPickup", "RoofSniperRifle", RIFLE, active=False)
     mines = d.node("LandMineManager", [comp("LandMineManager")],
                    [placed(d, "LandMine", f"LandMine {i}", p) for i, p in enumerate(MINES)])
-    route = d.node("GetawayRoute", children=[d.node(f"GetawayPoint{i}", pos=p)
-                                             for i, p in enumerate(GETAWAY_ROUTE)])
-    convoy = d.node("ConvoyRoute", children=[d.node(f"ConvoyPoint{i}", pos=p)
-                                             for i, p in enumerate(CONVOY_ROUTE)])
+    getaway_points = [d.node(f"GetawayPoint{i}", pos=p) for i, p in enumerate(GETAWAY_ROUTE)]
+    convoy_points = [d.node(f"ConvoyPoint{i}", pos=p) for i, p in enumerate(CONVOY_ROUTE)]
+    route = d.node("GetawayRoute", children=getaway_points)
+    convoy = d.node("ConvoyRoute", children=convoy_points)
     goals = [None] * 7
     goals[0] = {"ref": WORLD_FIRST_ID}  # mission 7: the guard's ammo, off after the first wave
     goals[2] = ref(rifle)                # missions 7 and 9: the rifle of the later waves
     goals[6] = ref(sniper_exit)          # mission 8: the way out once the road is clear
     objects = [d.node("MissionObjects", children=[extraction, sniper_exit, rifle, mines, route,
                                                   convoy])]
+    # The jeeps take their whole object out of the scene outside their missions: they stand at
+    # the top of the scene.
+    objects += start_cameras(d)
+    objects.append(jeep(d, "Jeep", "Jeep", CONVOY_JEEP, "JeepMove", convoy_points))
+    objects.append(jeep(d, "JeepGetAway", "JeepPrefabGetAway", GETAWAY_JEEP, "JeepMoveGetAway",
+                        getaway_points))
     return objects, {"EnableWithWaveNumber": goals}
 
 
