@@ -3,9 +3,9 @@
 //   runs them. Each wave is fought for 20 s of game time, then its soldiers fall to the developer
 //   key (Left Shift with K), as many times as the mission has waves. Figures: game seconds per
 //   real second (goal: at least 100) and the process's peak memory by then (goal: under 200 MB).
-// - The load of "GamePlay1" (mission 1) and of "GamePlay7" (mission 25) to the first frame, the
-//   navigation bake included (every iteration starts from a reset engine, so nothing is cached).
-//   Goal: under 250 ms.
+// - The load of "GamePlay1" (mission 1), "GamePlay7" (mission 25), "GamePlay2" (mission 12) and
+//   "GamePlay3" (mission 19) to the first frame, the navigation bake included (every iteration
+//   starts from a reset engine, so nothing is cached). Goal: under 250 ms.
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -128,10 +128,20 @@ void BM_GamePlay7LoadToFirstFrame(benchmark::State& state) {
     LoadToFirstFrame(state, "GamePlay7", GameState::AllMissions::k_SeaPortFirst);
 }
 
+void BM_GamePlay2LoadToFirstFrame(benchmark::State& state) {
+    LoadToFirstFrame(state, "GamePlay2", GameState::AllMissions::k_CompoundDay_Bombers);
+}
+
+void BM_GamePlay3LoadToFirstFrame(benchmark::State& state) {
+    LoadToFirstFrame(state, "GamePlay3", GameState::AllMissions::k_CompoundNight_Documents);
+}
+
 }  // namespace
 
 BENCHMARK(BM_MissionOneBeginToEnd)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_GamePlay1LoadToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GamePlay7LoadToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GamePlay2LoadToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GamePlay3LoadToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -445,7 +445,10 @@ void GameController::RideVehicle() {
             mission::LogMissing(*this, "player1", "the player root does not ride");
         }
         if (playerupper) {
-            playerupper->transform()->SetParent(vehicle->transform(), true);
+            // An upper rig the player carries rides with him: below the vehicle it would no
+            // longer turn with the look, which turns the player.
+            if (!player1 || !Carries(player1, playerupper))
+                playerupper->transform()->SetParent(vehicle->transform(), true);
             if (ride.escape)
                 if (auto controller = playerupper->GetComponent<CharacterController>())
                     controller->SetEnabled(false);

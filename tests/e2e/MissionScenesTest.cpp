@@ -17,6 +17,7 @@
 #include "engine/math/Math.h"
 #include "engine/nav/Navigation.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Camera.h"
 #include "hud/GUI_Controller.h"
 #include "mission/GameController.h"
 #include "mission/HostageManager.h"
@@ -33,8 +34,9 @@ struct MissionCase {
     std::vector<int>         entries;      // of EnableWithWaveNumber the mission switches on
     std::vector<const char*> objects;      // found by name once it has begun
     bool                     hostages = false;
-    float                    reach    = 0;   // m: the first wave stands within it of the player
-    std::vector<const char*> inView   = {};  // in the start camera's view as its intro plays
+    float                    reach    = 0;      // m: the first wave stands within it of the player
+    bool                     opening  = false;  // the start camera shows the first wave (and boss)
+    std::vector<const char*> inView   = {};     // in the start camera's view as its intro plays
 };
 
 const MissionCase kCases[] = {
@@ -45,13 +47,20 @@ const MissionCase kCases[] = {
      {"HostageManager", "HostageGoal", "JungleDay_HostagesPickups"},
      true,
      0,
+     true,
      {"HutsHut1", "HutsHut2", "Hostage 0-0"}},
     // Held in place with the sniper rifle (55 m at its first level).
     {M::k_JungleDaySniper_Legendary, false, {2}, {"JungleDaySniper_LegendaryPickups"}, false, 55},
     {M::k_JungleDay_Endless, false, {}, {"CoverPointsManager"}},
-    {M::k_CompoundDay_Gunners, true, {}, {}},
+    {M::k_CompoundDay_Gunners, true, {}, {}, false, 0, true},
     {M::k_CompoundDay_Bombers, false, {0}, {"BomberBarrels0"}},
-    {M::k_CompoundNight_Boss, true, {}, {"EnemyBossPrefab", "NextWaveTrigger", "BossBlockade"}},
+    {M::k_CompoundNight_Boss,
+     true,
+     {},
+     {"EnemyBossPrefab", "NextWaveTrigger", "BossBlockade"},
+     false,
+     0,
+     true},
     {M::k_CompoundNight_StealthHostage, false, {}, {"HostageManager", "HostageGoal"}, true},
     {M::k_CompoundNight_Documents, false, {1, 2}, {"Documents"}},
 };
@@ -94,6 +103,18 @@ TEST_F(MissionScenesTest, EachMissionBeginsInItsSceneWithWhatItLooksUp) {
                 const Vector3 to = seen->transform()->position() - at;
                 EXPECT_LT(Vec3::Angle(cam->transform()->forward(), to), 25.0f)
                     << name << " is out of the start camera's view";
+            }
+        }
+        if (c.opening) {
+            Ref<Camera> camera = controller->startCam;
+            ASSERT_TRUE(camera && camera->enabled()) << "the intro's camera is on";
+            std::vector<Ref<GameObject>> shown = GameObject::FindGameObjectsWithTag("EnemySoldier");
+            EXPECT_FALSE(shown.empty());
+            if (auto boss = FindObjectOfType<BossAI>()) shown.push_back(boss->gameObject());
+            for (const auto& soldier : shown) {
+                const Vector3 p = camera->WorldToViewportPoint(soldier->transform()->position());
+                EXPECT_TRUE(p.z > 0 && p.x > 0 && p.x < 1 && p.y > 0 && p.y < 1)
+                    << soldier->name << " at " << p.x << ", " << p.y << ", " << p.z;
             }
         }
         if (c.startCamera && !controller->missionBegun) {

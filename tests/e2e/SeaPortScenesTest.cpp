@@ -64,38 +64,28 @@ const SceneCase kCases[] = {
     {M::k_SeaPortSniper2, "GamePlay7", "playerStartPos5Plus1", {}, {}, nullptr, false, false},
     {M::k_SeaPortEnemyBazookas, "GamePlay7", "playerStartPos5Plus2", {"StartCam4"}, {}},
     {M::k_SeaPort_Endless, "GamePlay7", "playerStartPos3", {}, {}},
-    {M::k_SeaPortNight_CarGunners,
-     "GamePlay8",
-     "playerStartPos4",
-     {"CarSpawnerManager"},
-     {},
-     "the per-mission switch that turns on the car spawners"},
+    {M::k_SeaPortNight_CarGunners, "GamePlay8", "playerStartPos4", {"CarSpawnerManager"}, {}},
     {M::k_SeaPortNight_CarProtect,
      "GamePlay8",
      "playerStartPos",
      {"FriendlyVehicle"},
-     {"Car", "Target1"},
-     "the per-mission switch that turns on the friendly vehicle"},
-    {M::k_SeaPortNight_Flares,
-     "GamePlay8",
-     "playerStartPosDark",
-     {"FlareSpawner1"},
-     {},
-     "the per-mission switch that turns on the flares"},
-    {M::k_SeaPortNight_Thunder,
-     "GamePlay8",
-     "playerStartPos3",
-     {"Lightning", "Rain"},
-     {},
-     "the per-mission switch that turns on the lightning and the rain"},
-    {M::k_SeaPortNight_Escape,
-     "GamePlay8",
-     "playerStartPos5Plus0",
-     {"VehicleEscape"},
-     {"Car"},
-     "the per-mission switch that turns on the escape vehicle",
-     true},
+     {"Car", "Target1"}},
+    {M::k_SeaPortNight_Flares, "GamePlay8", "playerStartPosDark", {"FlareSpawner1"}, {}},
+    {M::k_SeaPortNight_Thunder, "GamePlay8", "playerStartPos3", {"Lightning", "Rain"}, {}},
+    {M::k_SeaPortNight_Escape, "GamePlay8", "playerStartPos5Plus0", {"VehicleEscape"}, {"Car"}},
     {M::k_SeaPortNight_Endless, "GamePlay8", "playerStartPos", {}, {}},
+};
+
+// The night scene's mission groups: each is on in its own mission only.
+const struct {
+    M           mission;
+    const char* group;
+} kNightGroups[] = {
+    {M::k_SeaPortNight_CarGunners, "CarGunnersObjects"},
+    {M::k_SeaPortNight_CarProtect, "CarProtectObjects"},
+    {M::k_SeaPortNight_Flares, "FlaresObjects"},
+    {M::k_SeaPortNight_Thunder, "ThunderObjects"},
+    {M::k_SeaPortNight_Escape, "EscapeObjects"},
 };
 
 void PrintTo(const SceneCase& c, std::ostream* os) {
@@ -184,6 +174,12 @@ TEST_P(SeaPortScenesTest, TheMissionBeginsWithEverythingItLooksUp) {
         return;
     }
     for (const char* name : c.objects) EXPECT_TRUE(GameObject::Find(name)) << name;
+    if (std::string(c.scene) == "GamePlay8") {
+        for (const auto& night : kNightGroups) {
+            EXPECT_EQ(static_cast<bool>(GameObject::Find(night.group)), night.mission == c.mission)
+                << night.group;
+        }
+    }
     for (const char* tag : c.tags) EXPECT_TRUE(GameObject::FindWithTag(tag)) << tag;
 }
 

@@ -26,18 +26,21 @@ TEST_F(GameControllerPlayTest, TheRigIsAssembledOneSecondAfterWakingAndRidesItsV
         int         mission;
         const char* vehicle;  // nullptr: none in the scene
         bool        rides, escape;
-    } cases[] = {{1, "JeepPrefabGetAway", false, false},
-                 {9, "JeepPrefabGetAway", true, false},
-                 {36, "VehicleEscape", true, true},
-                 {9, nullptr, false, false}};
+        bool        upperOnPlayer = false;  // the upper rig hangs below the player, as shipped
+    } cases[] = {
+        {1, "JeepPrefabGetAway", false, false},      {9, "JeepPrefabGetAway", true, false},
+        {36, "VehicleEscape", true, true},           {9, nullptr, false, false},
+        {9, "JeepPrefabGetAway", true, false, true}, {36, "VehicleEscape", true, true, true}};
     for (const auto& c : cases) {
-        SCOPED_TRACE("mission " + std::to_string(c.mission) + (c.vehicle ? "" : ", no vehicle"));
+        SCOPED_TRACE("mission " + std::to_string(c.mission) + (c.vehicle ? "" : ", no vehicle") +
+                     (c.upperOnPlayer ? ", upper rig below the player" : ""));
         Build(static_cast<Mission>(c.mission));
         Ref<GameObject> vehicle = c.vehicle ? GameObject::Create(c.vehicle) : nullptr;
-        auto            body    = root->AddComponent<Rigidbody>();
-        auto            capsule = root->AddComponent<CapsuleCollider>();
-        auto            walker  = upper->AddComponent<CharacterController>();
-        LogCapture      log;
+        if (c.upperOnPlayer) upper->transform()->SetParent(root->transform(), false);
+        auto       body    = root->AddComponent<Rigidbody>();
+        auto       capsule = root->AddComponent<CapsuleCollider>();
+        auto       walker  = upper->AddComponent<CharacterController>();
+        LogCapture log;
         RunFor(0.95f);
         EXPECT_FALSE(upper->activeSelf());
         EXPECT_FALSE(cam11->transform()->parent());
@@ -49,7 +52,8 @@ TEST_F(GameControllerPlayTest, TheRigIsAssembledOneSecondAfterWakingAndRidesItsV
 
         const Ref<Transform> rideOn = c.rides ? vehicle->transform() : nullptr;
         EXPECT_EQ(root->transform()->parent(), rideOn);
-        EXPECT_EQ(upper->transform()->parent(), rideOn);
+        // Carried by the player, the upper rig rides with him and still turns with his look.
+        EXPECT_EQ(upper->transform()->parent(), c.upperOnPlayer ? root->transform() : rideOn);
         EXPECT_EQ(body->constraints,
                   c.rides ? RigidbodyConstraints::FreezeAll : RigidbodyConstraints::None);
         EXPECT_EQ(body->isKinematic, c.escape);

@@ -25,6 +25,9 @@ AREAS = {
     "depot": ((-20, 0, 150, 14), [("Container", 90, (2.5, 2.6, 6), "Metal"), ("Container", 270, (2.5, 2.6, 6), "Metal"),
                                   ("Crate", 180, (1.5, 1.5, 1.5), "Wood")]),
 }
+# The cover blocks the soldiers' sight and stops their shots: both pass through anything but the
+# layers of props (19) and mission objects (10).
+COVER_LAYER = 19
 # The store whose flat roof (top face at y 6) holds the "roofs" spawn area at (40, 6, 120).
 STORE = (40, 6, 120, 10)  # centre x, roof height, centre z, half the side
 
@@ -55,14 +58,19 @@ MUSIC = ["Music/JungleAction", "Music/JungleTension", "Music/JungleChase"]
 EFFECTS = ["Sounds/Alarm", "Sounds/Alarm", "Sounds/Helicopter"]
 AMBIENCE = "Sounds/JungleAmbience"
 
+# The start camera of mission 11 stands high south of the gate and looks between the first wave's
+# soldiers at the gate and its gunner on the store's roof.
+START_CAMERA = (0, 15, -10)
+START_CAMERA_AIM = (20, 3, 80)
+
 # World objects of the compound (tools/gen_world_objects.py makes their prefabs).
 WORLD_OBJECTS = [
     ("AmmoBox", "AmmoBox", (4, 0, 10)),
     ("AmmoPowerUp", "AmmoClip", (-55, 0.5, 70)),
     ("ExplosiveBarrel", "YardBarrel", (44, 0.5, 70)),
     ("ExplosiveProp", "DepotExplosives", (-2, 0.5, 168)),
-    # The start camera of mission 11 (tools/gen_mission_starts.py), above the gate.
-    ("StartCamera", "StartCam", (0, 15, -10)),
+    # The start camera of mission 11 (tools/gen_mission_starts.py), south of the gate.
+    ("StartCamera", "StartCam", START_CAMERA),
 ]
 
 # The explosive barrels that come with each wave of mission 12, on the bombers' way in: the
@@ -73,6 +81,19 @@ BOMBER_BARRELS = [
     [(-22, 0.5, 82), (-20, 0.5, 83)],
     [(-10, 0.5, 128), (-8, 0.5, 129)],
 ]
+
+
+def look_at(at, target):
+    """Euler angles (degrees: pitch down, yaw from north) that turn a view at `at` to `target`."""
+    dx, dy, dz = (t - a for t, a in zip(target, at))
+    return [round(math.degrees(math.atan2(-dy, math.hypot(dx, dz))), 3),
+            round(math.degrees(math.atan2(dx, dz)), 3), 0]
+
+
+def aim_start_camera(doc, target):
+    for o in doc["objects"][-1]["children"]:  # the world objects
+        if o["name"] == "StartCam":
+            o["transform"]["rotation"] = look_at(o["transform"]["position"], target)
 
 
 def bearing_point(area, bearing, extra):
@@ -98,6 +119,7 @@ def level(d):
         lv.box(name, centre, size, "Stone")
     lv.box("GatePostWest", (-5.5, 2, 25), (1, 4, 1), "Stone")
     lv.box("GatePostEast", (5.5, 2, 25), (1, 4, 1), "Stone")
+    lv.box("GateArch", (0, 4.5, 25), (12, 1, 1), "Stone")
     # Buildings, clear of the spawn areas: the barracks west of theirs, the store under the roofs.
     lv.box("Barracks", (-60, 2, 95), (12, 4, 24), "Stone")
     x, top, z, half = STORE
@@ -109,6 +131,7 @@ def level(d):
             cx, cy, cz = bearing_point(area, bearing, 2 + max(size[0], size[2]) / 2)
             lv.box(f"{area.capitalize()}{name}{i + 1}", (cx, cy + size[1] / 2, cz), size, surface,
                    rot=(0, bearing, 0))
+            lv.parts[-1]["layer"] = COVER_LAYER
     # Trees outside the wall, on a fixed pattern.
     for i, (tx, tz) in enumerate([(-70, 0), (-40, 5), (35, 2), (70, 12), (-80, 195), (80, 195)]):
         lv.tree(f"Tree{i + 1}", tx, tz)
@@ -133,9 +156,11 @@ def build():
         return [d.node("WaveObjects", children=groups)], {
             "EnableWithWaveNumber": [ref(g) for g in groups]}
 
-    return frame(Doc(), level=level, paths=PATHS, start_transforms=STARTS,
-                 start_rotation=START_ROTATION, objectives=OBJECTIVES, music=MUSIC,
-                 effects=EFFECTS, ambience_clip=AMBIENCE,
-                 sun=({"color": [1, 0.95, 0.85, 1], "intensity": 1.2}, (55, 20, 0)),
-                 render={"fog": False, "ambientMode": "Skybox"}, extras=extras,
-                 placements=WORLD_OBJECTS)
+    doc = frame(Doc(), level=level, paths=PATHS, start_transforms=STARTS,
+                start_rotation=START_ROTATION, objectives=OBJECTIVES, music=MUSIC,
+                effects=EFFECTS, ambience_clip=AMBIENCE,
+                sun=({"color": [1, 0.95, 0.85, 1], "intensity": 1.2}, (55, 20, 0)),
+                render={"fog": False, "ambientMode": "Skybox"}, extras=extras,
+                placements=WORLD_OBJECTS)
+    aim_start_camera(doc, START_CAMERA_AIM)
+    return doc

@@ -8,7 +8,7 @@ walls, facing the fight its start turn looks at. The west wall has a second way 
 barrier until the boss of mission 10 reaches the trigger before it; his path runs from the court
 past the wall's guard post to the barrier and on into the woods, where he gets away. The hostage
 waves of mission 18 are tied up in the court, the offices and the cells; mission 19's documents lie
-in the offices and its extraction point is at the south gate.
+in the offices and its extraction point is inside the south gate.
 """
 
 import math
@@ -29,6 +29,9 @@ AREAS = {
                                     ("Crate", 0, (1.5, 1.5, 1.5), "Wood")]),
     "cells": ((35, 0, 125, 9), [("Sandbags", 270, (4, 1, 1), "Dirt"), ("Crate", 180, (1.5, 1.5, 1.5), "Wood")]),
 }
+# The cover blocks the soldiers' sight and stops their shots: both pass through anything but the
+# layers of props (19) and mission objects (10).
+COVER_LAYER = 19
 # The watch tower, whose platform (top face at y 8) holds the "tower" spawn area at (0, 8, 150).
 TOWER = (0, 8, 150, 6.5)  # centre x, platform height, centre z, half the side
 
@@ -71,13 +74,18 @@ MUSIC = ["Music/JungleTension", "Music/JungleAction", "Music/JungleChase"]
 EFFECTS = ["Sounds/Alarm", "Sounds/Alarm", "Sounds/Helicopter"]
 AMBIENCE = "Sounds/JungleAmbience"
 
+# The start camera of mission 10 stands high south of the gate and looks between the first wave's
+# soldiers by the wall and the boss in the court (BOSS_START).
+START_CAMERA = (0, 15, -10)
+START_CAMERA_AIM = (7, 1, 65)
+
 # World objects of the compound (tools/gen_world_objects.py makes their prefabs).
 WORLD_OBJECTS = [
     ("AmmoBox", "AmmoBox", (-4, 0, 10)),
     ("AmmoPowerUp", "AmmoClip", (60, 0.5, 100)),
     ("ExplosiveBarrel", "CourtBarrel", (44, 0.5, 60)),
-    # The start camera of mission 10 (tools/gen_mission_starts.py), above the wall.
-    ("StartCamera", "StartCam", (0, 15, -10)),
+    # The start camera of mission 10 (tools/gen_mission_starts.py), south of the gate.
+    ("StartCamera", "StartCam", START_CAMERA),
 ]
 
 # The way out in the west wall (z from 56 to 64 at x -75), the trigger before it and the boss's
@@ -96,9 +104,22 @@ HOSTAGE_GOAL = (0, 0, 15)
 HOSTAGE_TIMERS = [240, 200, 180]  # s for each wave
 
 # Mission 19: the documents in the offices (reached in wave 1, they bring wave 2) and the
-# extraction point at the south gate (shown with wave 2).
+# extraction point inside the south gate, north of its sandbags (shown with wave 2).
 DOCUMENTS = (-48, 0, 118)
-EXTRACTION = (0, 0, 14)
+EXTRACTION = (0, 0, 30)
+
+
+def look_at(at, target):
+    """Euler angles (degrees: pitch down, yaw from north) that turn a view at `at` to `target`."""
+    dx, dy, dz = (t - a for t, a in zip(target, at))
+    return [round(math.degrees(math.atan2(-dy, math.hypot(dx, dz))), 3),
+            round(math.degrees(math.atan2(dx, dz)), 3), 0]
+
+
+def aim_start_camera(doc, target):
+    for o in doc["objects"][-1]["children"]:  # the world objects
+        if o["name"] == "StartCam":
+            o["transform"]["rotation"] = look_at(o["transform"]["position"], target)
 
 
 def bearing_point(area, bearing, extra):
@@ -123,6 +144,10 @@ def level(d):
                                ("WallWestNorth", (EXIT_X, 1.75, 124.5), (0.6, 3.5, 121)),
                                ("WallEast", (75, 1.75, 102.5), (0.6, 3.5, 165))]:
         lv.box(name, centre, size, "Stone")
+    # The south gate's posts and the arch over it.
+    lv.box("GatePostWest", (-5.5, 2.25, 20), (1, 4.5, 1), "Stone")
+    lv.box("GatePostEast", (5.5, 2.25, 20), (1, 4.5, 1), "Stone")
+    lv.box("GateArch", (0, 5, 20), (12, 1, 1), "Stone")
     # Buildings, clear of the spawn areas: the offices west of theirs, the cells east of theirs.
     lv.box("Offices", (-62, 2.5, 100), (12, 5, 30), "Stone")
     lv.box("Cells", (54, 2, 125), (8, 4, 22), "Stone")
@@ -135,6 +160,7 @@ def level(d):
             cx, cy, cz = bearing_point(area, bearing, 2 + max(size[0], size[2]) / 2)
             lv.box(f"{area.capitalize()}{name}{i + 1}", (cx, cy + size[1] / 2, cz), size, surface,
                    rot=(0, bearing, 0))
+            lv.parts[-1]["layer"] = COVER_LAYER
     # Woods beyond the west wall, where the boss heads, and outside the south gate.
     for i, (tx, tz) in enumerate([(-92, 45), (-98, 78), (-105, 48), (-88, 100), (-95, 130),
                                   (-100, 20), (-70, 0), (70, 5)]):
@@ -194,10 +220,12 @@ def build():
         return boss + [manager, goals], {
             "EnableWithWaveNumber": [None, ref(documents), ref(extraction)]}
 
-    return frame(Doc(), level=level, paths=PATHS, start_transforms=STARTS,
-                 start_rotation=START_ROTATION, objectives=OBJECTIVES, music=MUSIC,
-                 effects=EFFECTS, ambience_clip=AMBIENCE,
-                 sun=({"color": [0.55, 0.62, 0.85, 1], "intensity": 0.25}, (40, 150, 0)),
-                 render={"fog": True, "fogColor": [0.04, 0.05, 0.09, 1], "fogDensity": 0.012,
-                         "ambientMode": "Flat", "ambientLight": [0.08, 0.09, 0.14, 1]},
-                 extras=extras, placements=WORLD_OBJECTS)
+    doc = frame(Doc(), level=level, paths=PATHS, start_transforms=STARTS,
+                start_rotation=START_ROTATION, objectives=OBJECTIVES, music=MUSIC,
+                effects=EFFECTS, ambience_clip=AMBIENCE,
+                sun=({"color": [0.55, 0.62, 0.85, 1], "intensity": 0.25}, (40, 150, 0)),
+                render={"fog": True, "fogColor": [0.04, 0.05, 0.09, 1], "fogDensity": 0.012,
+                        "ambientMode": "Flat", "ambientLight": [0.08, 0.09, 0.14, 1]},
+                extras=extras, placements=WORLD_OBJECTS)
+    aim_start_camera(doc, START_CAMERA_AIM)
+    return doc

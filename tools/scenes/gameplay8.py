@@ -12,7 +12,7 @@ switch turns on the group of the mission being played.
 import math
 
 from scenes.common import Doc, Level, comp, frame, ref  # noqa: F401
-from scenes.gameplay7 import area_cover, cover_points, pier, quay
+from scenes.gameplay7 import bearing_point, cover_points, pier, quay
 
 SCENE = "GamePlay8"
 
@@ -37,8 +37,9 @@ AREAS = {
 
 # Start transforms (x, y, z). By mission: 32 playerStartPos4 (turned to the west, facing the car
 # loop), 33 and 40 playerStartPos (north, west), 34 playerStartPosDark (80 degrees, the docks), 35
-# playerStartPos3 (west), 36 the first point of playerStartPos5Plus, where the escape vehicle
-# stands (east).
+# playerStartPos3 (west), 36 the first point of playerStartPos5Plus (east), on the bed of the escape
+# vehicle that stands below it: clear of its body, which would otherwise push the player through the
+# quay before he boards.
 STARTS = {
     "playerStartPos": (0, 0, 20),
     "playerStartPosDark": (-30, 0, 40),
@@ -46,7 +47,7 @@ STARTS = {
     "playerStartPos4": (40, 0, 90),
     "playerStartPB1": (-80, 0, 20),
     "playerStartPB2": (60, 0, 220),
-    "playerStartPos5Plus": [(-85, 0, 150), (60, 0, 110), (-80, 0, 60)],
+    "playerStartPos5Plus": [(-85, 1.6, 150), (60, 0, 110), (-80, 0, 60)],
 }
 START_ROTATION = 0
 
@@ -78,13 +79,29 @@ CARS_PER_SPAWNER = 5
 FRIENDLY_START, FRIENDLY_HEADING = (10, 0, 25), 0
 FRIENDLY_ROUTE = [((10, 0, 45), True), ((-5, 0, 112), False), ((-20, 0, 140), True),
                   ((30, 0, 160), False), ((45, 0, 178), True)]
-ESCAPE_HEADING = 90
-ESCAPE_ROUTE = [((-70, 0, 150), True), ((-25, 0, 150), False), ((-5, 0, 158), True),
-                ((30, 0, 165), False), ((45, 0, 175), True)]
+ESCAPE_START, ESCAPE_HEADING = (-85, 0, 150), 90
+# The escape halts about 35 m from the road's spawn area, where its cover fighters come within the
+# upgraded guns' reach and mostly stay beyond a grenade's throw; then between the yard and the
+# containers, and 40 m from the pier. It drives round the cover of the spawn areas.
+ESCAPE_ROUTE = [((-80, 0, 148), True), ((-60, 0, 132), False), ((-45, 0, 118), False),
+                ((-18, 0, 134), True), ((-10, 0, 150), False), ((35, 0, 168), True)]
 
 FLARES = [(40, 0, 50), (-20, 0, 90), (15, 0, 130)]  # flare spawners of mission 34
+# The cover and the container stacks block the soldiers' sight and stop their shots: both pass
+# through anything but the layers of props (19) and mission objects (10).
+COVER_LAYER = 19
+
 LAMPS = [(10, -10), (10, 40), (10, 90), (-10, 140), (-30, 190), (50, 150), (80, 60), (80, 180),
          (-60, 110), (-60, 30)]  # lamp posts (x, z) along the road and the quay
+
+
+def area_cover(lv, areas):
+    for area, ((cx, cy, cz, r), cover) in areas.items():
+        for i, (name, bearing, size, surface) in enumerate(cover):
+            x, y, z = bearing_point((cx, cy, cz), bearing, r + 3 + max(size[0], size[2]) / 2)
+            lv.box(f"{area.capitalize()}{name}{i + 1}", (x, y + size[1] / 2, z), size, surface,
+                   rot=(0, bearing, 0))
+            lv.parts[-1]["layer"] = COVER_LAYER
 
 
 def level(d):
@@ -97,6 +114,7 @@ def level(d):
     for i, (x, z, turned, layers) in enumerate(stacks):
         size = (2.4, 2.6 * layers, 6) if not turned else (6, 2.6 * layers, 2.4)
         lv.box(f"ContainerStack{i + 1}", (x, size[1] / 2, z), size, "Metal")
+        lv.parts[-1]["layer"] = COVER_LAYER
     for i, (x, z) in enumerate(LAMPS):
         lv.parts.append(d.node(f"LampPost{i + 1}", [comp("CapsuleCollider", radius=0.15, height=6)],
                                [d.node("Lamp", [comp("Light", type=2, range=30, intensity=1.4,
@@ -131,6 +149,10 @@ def local(point, origin, heading):
             round(wx * math.sin(a) + wz * math.cos(a), 3)]
 
 
+# The per-mission switch's night lists in mission order (32 to 36), one group each.
+NIGHT_GROUPS = ["CarGunners", "CarProtect", "Flares", "Thunder", "Escape"]
+
+
 def mission_groups(d):
     """The per-mission groups, off until the per-mission switch turns one on."""
     spawners = []
@@ -162,10 +184,13 @@ def mission_groups(d):
     rain["transform"] = {"position": [0, 0, 110]}
     thunder = d.node("ThunderObjects", children=[lightning, rain], active=False)
 
-    path, car = vehicle(d, "VehicleEscape", STARTS["playerStartPos5Plus"][0], ESCAPE_HEADING,
+    path, car = vehicle(d, "VehicleEscape", ESCAPE_START, ESCAPE_HEADING,
                         ESCAPE_ROUTE)
     escape = d.node("EscapeObjects", children=[path, car], active=False)
-    return [gunners, protect, flare_group, thunder, escape]
+    groups = [gunners, protect, flare_group, thunder, escape]
+    switch = d.node("MissionObjectsEnable", [comp("MissionObjectsEnable", **{
+        f"seaportNight_{name}Objects": [ref(g)] for name, g in zip(NIGHT_GROUPS, groups)})])
+    return groups + [switch]
 
 
 WORLD_OBJECTS = [
