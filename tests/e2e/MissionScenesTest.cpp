@@ -36,13 +36,21 @@ struct MissionCase {
     bool                     hostages = false;
     float                    reach    = 0;      // m: the first wave stands within it of the player
     bool                     opening  = false;  // the start camera shows the first wave (and boss)
+    std::vector<const char*> inView   = {};     // in the start camera's view as its intro plays
 };
 
 const MissionCase kCases[] = {
-    {M::k_JungleDay_Easy, false, {}, {}},
-    {M::k_JungleDay_Hostages, true, {}, {"HostageManager", "HostageGoal"}, true},
+    {M::k_JungleDay_Easy, false, {}, {"JungleDay_EasyPickups"}},
+    {M::k_JungleDay_Hostages,
+     true,
+     {},
+     {"HostageManager", "HostageGoal", "JungleDay_HostagesPickups"},
+     true,
+     0,
+     true,
+     {"HutsHut1", "HutsHut2", "Hostage 0-0"}},
     // Held in place with the sniper rifle (55 m at its first level).
-    {M::k_JungleDaySniper_Legendary, false, {2}, {}, false, 55},
+    {M::k_JungleDaySniper_Legendary, false, {2}, {"JungleDaySniper_LegendaryPickups"}, false, 55},
     {M::k_JungleDay_Endless, false, {}, {"CoverPointsManager"}},
     {M::k_CompoundDay_Gunners, true, {}, {}, false, 0, true},
     {M::k_CompoundDay_Bombers, false, {0}, {"BomberBarrels0"}},
@@ -85,6 +93,18 @@ TEST_F(MissionScenesTest, EachMissionBeginsInItsSceneWithWhatItLooksUp) {
         Engine::RunFor(1.5f);
         Ref<GameController> controller = GameController::instance;
         ASSERT_TRUE(controller);
+        if (!c.inView.empty()) {
+            Ref<GameObject> cam = GameObject::Find("StartCam");
+            ASSERT_TRUE(cam) << "the start camera plays its intro";
+            const Vector3 at = cam->transform()->position();
+            for (const char* name : c.inView) {
+                Ref<GameObject> seen = GameObject::Find(name);
+                ASSERT_TRUE(seen) << name;
+                const Vector3 to = seen->transform()->position() - at;
+                EXPECT_LT(Vec3::Angle(cam->transform()->forward(), to), 25.0f)
+                    << name << " is out of the start camera's view";
+            }
+        }
         if (c.opening) {
             Ref<Camera> camera = controller->startCam;
             ASSERT_TRUE(camera && camera->enabled()) << "the intro's camera is on";

@@ -137,9 +137,26 @@ WORLD_OBJECTS = [
     ("ExplosiveProp", "CampExplosives", (47, 0.5, 149)),
     ("FallingProp", "Coconut1", (-54.5, 6.5, 40)),
     ("FallingProp", "Coconut2", (-9.5, 6.8, 60.2)),
-    # The start camera of mission 2 (tools/gen_mission_starts.py), above the southern start.
-    ("StartCamera", "StartCam", (10, 15, -15)),
 ]
+
+# The start camera of mission 2 (tools/gen_mission_starts.py): above the southern start, looking
+# down on the huts where its hostages are held.
+START_CAM = (30, 14, 0)
+START_CAM_LOOKS_AT = (70, 1, 40)
+
+# The pickup groups of missions 1, 2 and 16, switched on in their own mission: ammunition clips
+# and health boxes along each mission's way, clear of the spawn areas and their cover.
+PICKUP_GROUPS = {
+    # From the start past the river and the trail to the camp and the clearing.
+    "pickupJungleDay_Easy": [("AmmoPowerUp", (0, 0.5, 45)), ("MedicBox", (5, 0, 100)),
+                             ("AmmoPowerUp", (20, 0.5, 112)), ("MedicBox", (-5, 0, 150))],
+    # From the southern start to the huts, the camp and the clearing.
+    "pickupJungleDay_Hostages": [("AmmoPowerUp", (40, 0.5, 20)), ("MedicBox", (50, 0, 65)),
+                                 ("AmmoPowerUp", (35, 0.5, 100)), ("MedicBox", (20, 0, 150))],
+    # At the sniper's post and on the way to the firing position.
+    "pickupJungleDaySniper_Legendary": [("AmmoPowerUp", (20, 0.5, 140)), ("MedicBox", (10, 0, 140)),
+                                        ("AmmoPowerUp", (30, 0.5, 105)), ("MedicBox", (40, 0, 82))],
+}
 
 
 
@@ -155,6 +172,36 @@ HOSTAGE_TIMERS = [210, 180, 150]  # s for each wave
 # releases the held wave.
 SNIPER_POINT = (40, 0, 75)  # within reach of the river and the huts, where its last wave is
 NEXT_WAVE = 1  # Checkpoint.type
+
+
+def look_rotation(at, target):
+    """Euler angles (degrees) that turn a view at `at` toward `target`."""
+    dx, dy, dz = (t - a for a, t in zip(at, target))
+    yaw = math.degrees(math.atan2(dx, dz))
+    pitch = math.degrees(math.atan2(-dy, math.hypot(dx, dz)))
+    return [round(pitch, 3), round(yaw, 3), 0]
+
+
+def start_camera(d):
+    cam = d.instance("StartCamera", "StartCam")
+    cam["transform"] = {"position": list(START_CAM),
+                        "rotation": look_rotation(START_CAM, START_CAM_LOOKS_AT)}
+    return cam
+
+
+def pickups(d):
+    groups = {}
+    for field, spots in PICKUP_GROUPS.items():
+        items, counts = [], {}
+        for kind, at in spots:
+            counts[kind] = counts.get(kind, 0) + 1
+            item = d.instance(kind, f"{'Clip' if kind == 'AmmoPowerUp' else kind}{counts[kind]}")
+            item["transform"] = {"position": list(at)}
+            items.append(item)
+        groups[field] = d.node(field[len("pickup"):] + "Pickups", children=items, active=False)
+    return d.node("LevelPickupsManager", [comp("LevelPickupsManager",
+                                               **{f: ref(g) for f, g in groups.items()})],
+                  list(groups.values()))
 
 
 def hostages(d):
@@ -180,7 +227,8 @@ def build():
         covers, registry = endless_cover(d)
         point = sniper_point(d)
         # Entries 0 and 1 are not used here; 2 is mission 16's.
-        return [covers, registry, hostages(d), d.node("WaveObjects", children=[point])], {
+        return [covers, registry, hostages(d), d.node("WaveObjects", children=[point]),
+                start_camera(d), pickups(d)], {
             "EnableWithWaveNumber": [None, None, ref(point)]}
 
     return frame(Doc(), level=level, paths=PATHS, start_transforms=STARTS,
