@@ -7,6 +7,7 @@
 #include <cmath>
 #include <istream>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
@@ -90,10 +91,15 @@ void Console::Error(const std::string& what) {
 bool Console::Execute(const std::string& raw) {
     std::string line = raw;
     if (auto hash = line.find('#'); hash == 0) return true;
+    if (block_.depth > 0) return Collect(line);
     const Args a = Split(line);
     if (a.empty()) return true;
     const std::string& cmd = a[0];
     try {
+        if (cmd == "repeat") {
+            block_ = {raw, {}, 1};
+            return true;
+        }
         if (cmd == "help")
             Help();
         else if (cmd == "quit" || cmd == "exit")
@@ -150,6 +156,8 @@ bool Console::Execute(const std::string& raw) {
             Tap(a);
         else if (cmd == "check")
             Check(a);
+        else if (cmd == "end")
+            Error("end without repeat");
         else if (cmd == "log") {
             if (a.size() == 2 && (a[1] == "on" || a[1] == "off"))
                 Log::SetEnabled(a[1] == "on");
@@ -172,6 +180,10 @@ void Console::Run(std::istream& in, bool interactive) {
         if (!std::getline(in, line)) break;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (!Execute(line)) break;
+    }
+    if (block_.depth > 0) {
+        Error("repeat without end: its lines did not run");
+        block_ = {};
     }
 }
 
@@ -236,6 +248,9 @@ void Console::Help() {
             "  check field <object> <component> <field> <op> <value>\n"
             "  check count <tag> <op> <n>    active objects with the tag\n"
             "  check screen has|lacks <text> what screen prints\n"
+            "  repeat <n> [until <check>]    runs the lines up to its end n times, stopping\n"
+            "                                before a pass once the check (what follows\n"
+            "                                check) holds; blocks nest\n"
             "  ops: is, not, >=, <=, >, < (numbers compare as numbers)\n";
 }
 
@@ -1006,63 +1021,120 @@ std::string Joined(const std::vector<std::string>& a, size_t from) {
 
 }  // namespace
 
-void Console::Check(const Args& a) {
+// Evaluates a check given as its words after "check": says what it compared in `said`; no value,
+// with the error reported, when the words do not form a check.
+std::optional<bool> Console::Evaluate(const Args& a, std::string& said) {
     const std::string usage =
         "check takes: scene is <name> | prefs <key> <op> <value> | "
         "field <object> <component> <field> <op> <value> | count <tag> <op> <n> | "
         "screen has|lacks <text>";
-    if (a.size() < 3) return Error(usage);
-    const std::string& what = a[1];
+    if (a.size() < 2) {
+        Error(usage);
+        return std::nullopt;
+    }
+    const std::string& what = a[0];
     std::string        subject, actual, op, expected;
-    if (what == "scene" && a.size() >= 4) {
+    if (what == "scene" && a.size() >= 3) {
         subject  = "scene";
         actual   = SceneManager::GetActiveScene().name();
+        op       = a[1];
+        expected = Joined(a, 2);
+    } else if (what == "prefs" && a.size() >= 4) {
+        subject = "prefs " + a[1];
+        std::string type;
+        if (!PlayerPrefs::Describe(a[1], type, actual)) actual = "(none)";
         op       = a[2];
         expected = Joined(a, 3);
-    } else if (what == "prefs" && a.size() >= 5) {
-        subject = "prefs " + a[2];
-        std::string type;
-        if (!PlayerPrefs::Describe(a[2], type, actual)) actual = "(none)";
-        op       = a[3];
-        expected = Joined(a, 4);
-    } else if (what == "field" && a.size() >= 7) {
-        subject             = fmt::format("{} {} {}", a[2], a[3], a[4]);
-        op                  = a[5];
-        expected            = Joined(a, 6);
-        Ref<GameObject>  go = FindObject(a[2]);
-        Ref<Component>   c  = go ? go->GetComponent(a[3]) : Ref<Component>();
-        const FieldInfo* f  = c ? c->Type().FindField(a[4]) : nullptr;
+    } else if (what == "field" && a.size() >= 6) {
+        subject             = fmt::format("{} {} {}", a[1], a[2], a[3]);
+        op                  = a[4];
+        expected            = Joined(a, 5);
+        Ref<GameObject>  go = FindObject(a[1]);
+        Ref<Component>   c  = go ? go->GetComponent(a[2]) : Ref<Component>();
+        const FieldInfo* f  = c ? c->Type().FindField(a[3]) : nullptr;
         actual              = !go  ? "(no object)"
                               : !c ? "(no component)"
                               : !f ? "(no field)"
                                    : Unquoted(engine::detail::FieldToString(*f, f->address(*c)));
-    } else if (what == "count" && a.size() == 5) {
-        subject  = "count " + a[2];
-        actual   = std::to_string(GameObject::FindGameObjectsWithTag(a[2]).size());
-        op       = a[3];
-        expected = a[4];
-    } else if (what == "screen" && a.size() >= 4 && (a[2] == "has" || a[2] == "lacks")) {
+    } else if (what == "count" && a.size() == 4) {
+        subject  = "count " + a[1];
+        actual   = std::to_string(GameObject::FindGameObjectsWithTag(a[1]).size());
+        op       = a[2];
+        expected = a[3];
+    } else if (what == "screen" && a.size() >= 3 && (a[1] == "has" || a[1] == "lacks")) {
         // A script line cannot hold a double quote (they group words), so the screen's quotes
         // around labels and texts are left out of the comparison.
-        expected         = Joined(a, 3);
+        expected         = Joined(a, 2);
         std::string seen = ScreenText();
         seen.erase(std::remove(seen.begin(), seen.end(), '"'), seen.end());
-        const bool has  = seen.find(expected) != std::string::npos;
-        const bool pass = has == (a[2] == "has");
-        if (!pass) ++failedChecks_;
-        out_ << "check " << (pass ? "passed" : "FAILED") << ": screen " << a[2] << " "
-             << Quoted(expected) << "\n";
-        return;
+        const bool has = seen.find(expected) != std::string::npos;
+        said           = "screen " + a[1] + " " + Quoted(expected);
+        return has == (a[1] == "has");
     } else {
-        return Error(usage);
+        Error(usage);
+        return std::nullopt;
     }
     std::string error;
     const bool  pass = Holds(actual, op, expected, error);
     if (!error.empty()) {
-        ++failedChecks_;
-        return Error(error);
+        Error(error);
+        return std::nullopt;
     }
-    if (!pass) ++failedChecks_;
-    out_ << "check " << (pass ? "passed" : "FAILED") << ": " << subject << " " << op << " "
-         << expected << " (found " << actual << ")\n";
+    said = subject + " " + op + " " + expected + " (found " + actual + ")";
+    return pass;
+}
+
+void Console::Check(const Args& a) {
+    std::string               said;
+    const std::optional<bool> pass = Evaluate(Args(a.begin() + 1, a.end()), said);
+    if (!pass) {
+        ++failedChecks_;
+        return;
+    }
+    if (!*pass) ++failedChecks_;
+    out_ << "check " << (*pass ? "passed" : "FAILED") << ": " << said << "\n";
+}
+
+// --- Blocks ------------------------------------------------------------------------------------
+
+bool Console::Collect(const std::string& line) {
+    const Args a = Split(line);
+    if (!a.empty() && a[0] == "repeat") ++block_.depth;
+    if (!a.empty() && a[0] == "end" && --block_.depth == 0) {
+        Block block = std::move(block_);
+        block_      = {};
+        return RunBlock(block);
+    }
+    block_.lines.push_back(line);
+    return true;
+}
+
+bool Console::RunBlock(const Block& block) {
+    // "repeat <n> [until <check>]"
+    const Args a      = Split(block.header);
+    int        passes = 0;
+    if (a.size() < 2 || !numbers::ReadWhole(a[1], 1, kMaxPasses, passes) ||
+        (a.size() > 2 && (a[2] != "until" || a.size() < 5))) {
+        Error(
+            fmt::format("repeat takes <passes 1..{}> [until <what check takes>], then lines, "
+                        "then end",
+                        kMaxPasses));
+        return true;
+    }
+    const Args until(a.begin() + std::min<size_t>(a.size(), 3), a.end());
+    for (int pass = 0; pass < passes; ++pass) {
+        if (!until.empty()) {
+            std::string               said;
+            const std::optional<bool> held = Evaluate(until, said);
+            if (!held) return true;
+            if (*held) {
+                out_ << fmt::format("repeat: until {} held after {} passes\n", said, pass);
+                return true;
+            }
+        }
+        for (const std::string& line : block.lines)
+            if (!Execute(line)) return false;
+    }
+    if (!until.empty()) out_ << fmt::format("repeat: {} passes done\n", passes);
+    return true;
 }

@@ -3,6 +3,7 @@
 // A bad command is reported and the game goes on.
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,8 +55,19 @@ class Console {
     void Screen(const Args& a);
     void Tap(const Args& a);
     // Checks: each prints what it checked and what it found; a failed one counts.
-    void Check(const Args& a);
-    void Ran(const std::string& what);  // "<what> (frame N)"
+    void                Check(const Args& a);
+    std::optional<bool> Evaluate(const Args& a, std::string& said);
+    // Blocks: "repeat <n> [until <check>]" gathers lines up to its "end", then runs them up to n
+    // times, stopping before a pass once the check holds.
+    struct Block {
+        std::string              header;
+        std::vector<std::string> lines;
+        int                      depth = 0;  // open repeats, nested ones included
+    };
+    static constexpr int kMaxPasses = 100000;
+    bool                 Collect(const std::string& line);
+    bool                 RunBlock(const Block& block);
+    void                 Ran(const std::string& what);  // "<what> (frame N)"
     // Drags over the look area (or moves the mouse without one) and runs the frames it takes;
     // says what it did.
     std::string DragLook(float dx, float dy);
@@ -70,5 +82,6 @@ class Console {
     std::ostream& out_;
     int           errors_       = 0;
     int           failedChecks_ = 0;
+    Block         block_;                // the block being gathered
     Vector2       lookPerDegree_{0, 0};  // pixels of look drag per degree of view, as last measured
 };

@@ -3,8 +3,9 @@
 //   runs them. Each wave is fought for 20 s of game time, then its soldiers fall to the developer
 //   key (Left Shift with K), as many times as the mission has waves. Figures: game seconds per
 //   real second (goal: at least 100) and the process's peak memory by then (goal: under 200 MB).
-// - The load of "GamePlay1" to its first frame, the navigation bake included (every iteration
-//   starts from a reset engine, so nothing is cached). Goal: under 250 ms.
+// - The load of "GamePlay1" (mission 1) and of "GamePlay7" (mission 25) to the first frame, the
+//   navigation bake included (every iteration starts from a reset engine, so nothing is cached).
+//   Goal: under 250 ms.
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -33,13 +34,17 @@ constexpr float  kMostTime   = 600;  // s of game time: a mission that has not e
 
 using State = GUIManagerInGame::GamePlayState;
 
-void StartMissionOne() {
+void StartMission(GameState::AllMissions mission) {
     Engine::Reset();
     PlayerPrefs::UseMemory();
-    PlayerPrefs::SetInt("currentLevel", 1);
+    PlayerPrefs::SetInt("currentLevel", static_cast<int>(mission));
     auto& game          = GameState::GetInstance();
-    game.currentMission = GameState::AllMissions::k_JungleDay_Easy;
+    game.currentMission = mission;
     game.isInTutorial   = false;
+}
+
+void StartMissionOne() {
+    StartMission(GameState::AllMissions::k_JungleDay_Easy);
 }
 
 bool Ended() {
@@ -93,16 +98,16 @@ void BM_MissionOneBeginToEnd(benchmark::State& state) {
     Log::SetEnabled(true);
 }
 
-void BM_GamePlay1LoadToFirstFrame(benchmark::State& state) {
+void LoadToFirstFrame(benchmark::State& state, const char* scene, GameState::AllMissions mission) {
     Resources::SetRoot(GAME_RESOURCES_DIR);
     Log::SetEnabled(false);
     for (auto _ : state) {
         state.PauseTiming();
-        StartMissionOne();
+        StartMission(mission);
         engine::detail::ClearDocumentCache();
         state.ResumeTiming();
-        if (!Engine::Boot("GamePlay1")) {
-            state.SkipWithError("GamePlay1 did not load");
+        if (!Engine::Boot(scene)) {
+            state.SkipWithError(fmt::format("{} did not load", scene).c_str());
             break;
         }
         Engine::Step();
@@ -115,9 +120,18 @@ void BM_GamePlay1LoadToFirstFrame(benchmark::State& state) {
     Log::SetEnabled(true);
 }
 
+void BM_GamePlay1LoadToFirstFrame(benchmark::State& state) {
+    LoadToFirstFrame(state, "GamePlay1", GameState::AllMissions::k_JungleDay_Easy);
+}
+
+void BM_GamePlay7LoadToFirstFrame(benchmark::State& state) {
+    LoadToFirstFrame(state, "GamePlay7", GameState::AllMissions::k_SeaPortFirst);
+}
+
 }  // namespace
 
 BENCHMARK(BM_MissionOneBeginToEnd)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_GamePlay1LoadToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GamePlay7LoadToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -117,7 +117,8 @@ def cover_fighter(index, bazooka):
             out.append(comp("Animator",
                             runtimeAnimatorController="EnemyBazooka" if bazooka else "EnemyCover"))
         elif kind == "EnemyAI":
-            brain = {"runSpeed": 6, "bazookaEnemy": bazooka}
+            # The body's marker, shown by the spawner over the fighters of mission 28.
+            brain = {"runSpeed": 6, "bazookaEnemy": bazooka, "enemyMarker": ref(13)}
             if bazooka:
                 brain["bazookaTip"] = ref(ROCKET_TIP)
             out.append(comp("EnemyAINew", **brain))

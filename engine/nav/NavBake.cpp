@@ -92,6 +92,49 @@ void FillSolid(rcContext& ctx, const TileJob& job, const Solid& solid, rcHeightf
     }
 }
 
+// Recast's ledge filter, with one change: the spread of reachable neighbour floors allowed around a
+// span is what the slope limit gives over two cells, not the climb. On a ramp the floors uphill and
+// downhill of a cell differ by two cells' rise, so with the climb as the limit every ramp steeper
+// than atan(climb / 2 cells) was cut as a ledge, well below the slope limit. A drop of more than
+// the climb to any neighbour still makes a ledge.
+void FilterLedgeSpans(int walkableHeight, int walkableClimb, int slopeSpread, rcHeightfield& hf) {
+    const int w = hf.width, h = hf.height;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            for (rcSpan* s = hf.spans[x + y * w]; s; s = s->next) {
+                if (s->area == RC_NULL_AREA) continue;
+                const int bot   = static_cast<int>(s->smax);
+                const int top   = s->next ? static_cast<int>(s->next->smin) : RC_SPAN_MAX_HEIGHT;
+                int       minh  = RC_SPAN_MAX_HEIGHT;
+                int       asmin = bot, asmax = bot;
+                for (int dir = 0; dir < 4; ++dir) {
+                    const int dx = x + rcGetDirOffsetX(dir), dy = y + rcGetDirOffsetY(dir);
+                    if (dx < 0 || dy < 0 || dx >= w || dy >= h) {
+                        minh = std::min(minh, -walkableClimb - bot);
+                        continue;
+                    }
+                    const rcSpan* ns   = hf.spans[dx + dy * w];
+                    int           nbot = -walkableClimb;
+                    int           ntop = ns ? static_cast<int>(ns->smin) : RC_SPAN_MAX_HEIGHT;
+                    if (std::min(top, ntop) - std::max(bot, nbot) > walkableHeight)
+                        minh = std::min(minh, nbot - bot);
+                    for (; ns; ns = ns->next) {
+                        nbot = static_cast<int>(ns->smax);
+                        ntop = ns->next ? static_cast<int>(ns->next->smin) : RC_SPAN_MAX_HEIGHT;
+                        if (std::min(top, ntop) - std::max(bot, nbot) <= walkableHeight) continue;
+                        minh = std::min(minh, nbot - bot);
+                        if (std::abs(nbot - bot) <= walkableClimb) {
+                            asmin = std::min(asmin, nbot);
+                            asmax = std::max(asmax, nbot);
+                        }
+                    }
+                }
+                if (minh < -walkableClimb || asmax - asmin > slopeSpread) s->area = RC_NULL_AREA;
+            }
+        }
+    }
+}
+
 // Builds one tile; empty data when the tile has nothing walkable.
 BakedTile BuildTile(const TileJob& job, int tx, int ty, int& polygons) {
     BakedTile tile;
@@ -138,7 +181,12 @@ BakedTile BuildTile(const TileJob& job, int tx, int ty, int& polygons) {
             body.minZ <= cfg.bmax[2])
             FillSolid(ctx, job, body, *solid);
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
-    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+    const float slopeRise = 2 * cfg.cs * std::tan(cfg.walkableSlopeAngle * 3.14159265f / 180);
+    FilterLedgeSpans(
+        cfg.walkableHeight, cfg.walkableClimb,
+        std::max(cfg.walkableClimb, static_cast<int>(std::min<float>(std::ceil(slopeRise / cfg.ch),
+                                                                     RC_SPAN_MAX_HEIGHT))),
+        *solid);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
 
     RcPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());

@@ -90,6 +90,46 @@ TEST(ConsoleCheckScript, ChecksSayWhatTheyFoundAndAFailureSetsTheExitStatus) {
     }
 }
 
+// A block runs its lines up to its passes and stops before a pass once its condition holds; blocks
+// nest, and a malformed block runs nothing.
+TEST(ConsoleCheckScript, RepeatBlocksRunUntilTheirConditionHolds) {
+    CheckScene scene;
+    const struct {
+        const char*              name;
+        std::string              script;
+        int                      status;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"stops once the condition holds",
+         "prefs set n int 0\nrepeat 10 until prefs n >= 3\nstep\nprefs set n int 1\n"
+         "repeat 2\nstep\nend\nprefs set n int 3\nend\ncheck prefs n is 3\nquit\n",
+         0,
+         {"repeat: until prefs n >= 3 (found 3) held after 1 passes",
+          "check passed: prefs n is 3"}},
+        {"runs every pass when the condition never holds",
+         "repeat 3 until scene is Elsewhere\nstep 2\nend\ncheck scene is Yard\nquit\n",
+         0,
+         {"repeat: 3 passes done", "check passed: scene is Yard"}},
+        {"a block without a count, or with a bad condition, runs nothing",
+         "repeat lots\nprefs set x int 1\nend\nrepeat 2 until count Wood about 2\n"
+         "prefs set x int 2\nend\nend\ncheck prefs x is (none)\nquit\n",
+         0,
+         {"error: repeat takes <passes 1..100000>", "error: the op is one of is",
+          "error: end without repeat", "check passed: prefs x is (none)"}},
+        {"a block left open runs nothing, quit included",
+         "repeat 2\nprefs set y int 1\nquit\n",
+         0,
+         {"error: repeat without end"}},
+    };
+    for (const auto& c : cases) {
+        GameRun r = RunGame(scene.Args(), c.script);
+        EXPECT_EQ(ExitStatus(r), c.status) << c.name << "\n" << r.output;
+        for (const std::string& line : c.lines)
+            EXPECT_NE(r.output.find(line), std::string::npos) << c.name << ": " << line << "\n"
+                                                              << r.output;
+    }
+}
+
 TEST(ConsoleCheckScript, AimTurnsTowardTheNearestObjectWithTheTag) {
     CheckScene scene;
     GameRun    r = RunGame(scene.Args(), "aim Wood\naim Hostage\nquit\n");

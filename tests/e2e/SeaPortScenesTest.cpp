@@ -18,7 +18,10 @@
 #include "engine/nav/Navigation.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "hud/GUI_Controller.h"
+#include "mission/BreakableObject.h"
 #include "mission/GameController.h"
+#include "mission/WeaponRepository.h"
+#include "mission/WeaponRepositoryManager.h"
 #include "tests/e2e/SceneChecks.h"
 
 namespace {
@@ -45,10 +48,8 @@ const SceneCase kCases[] = {
     {M::k_SeaPortFirst,
      "GamePlay7",
      "playerStartPos",
-     {"StartCam", "WeaponShipments"},
-     {},
-     "the start camera and the weapon shipments with their manager",
-     true},
+     {"StartCam", "WeaponShipments", "WeaponShipment1"},
+     {}},
     {M::k_SeaPortSecond, "GamePlay7", "playerStartPosDark", {}, {}},
     {M::k_SeaPortCollection, "GamePlay7", "playerStartPos3", {}, {}},
     {M::k_SeaPortSniper,
@@ -56,23 +57,12 @@ const SceneCase kCases[] = {
      "playerStartPos4",
      {"StartCam2"},
      {"Target1"},
-     "the start camera and the protected target",
-     true},
-    {M::k_SeaPortEnemySnipers,
-     "GamePlay7",
-     "playerStartPos5Plus0",
-     {"StartCam3"},
-     {},
-     "the start camera",
-     true},
+     nullptr,
+     false,
+     false},
+    {M::k_SeaPortEnemySnipers, "GamePlay7", "playerStartPos5Plus0", {"StartCam3"}, {}},
     {M::k_SeaPortSniper2, "GamePlay7", "playerStartPos5Plus1", {}, {}, nullptr, false, false},
-    {M::k_SeaPortEnemyBazookas,
-     "GamePlay7",
-     "playerStartPos5Plus2",
-     {"StartCam4"},
-     {},
-     "the start camera",
-     true},
+    {M::k_SeaPortEnemyBazookas, "GamePlay7", "playerStartPos5Plus2", {"StartCam4"}, {}},
     {M::k_SeaPort_Endless, "GamePlay7", "playerStartPos3", {}, {}},
     {M::k_SeaPortNight_CarGunners,
      "GamePlay8",
@@ -149,6 +139,8 @@ TEST_P(SeaPortScenesTest, TheMissionBeginsWithEverythingItLooksUp) {
     EXPECT_NEAR(stands.y, at.y, 1.5f) << "the player fell from or through the start point";
 
     Engine::RunFor(2);
+    // A mission with a start camera begins when its intro ends (4 s, then 1 s of fade).
+    if (GameController::instance && GameController::instance->startCam) Engine::RunFor(4);
     EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0) << Lines(log);
 
     auto controller = GameController::instance;
@@ -199,5 +191,63 @@ INSTANTIATE_TEST_SUITE_P(Missions, SeaPortScenesTest, ::testing::ValuesIn(kCases
                          [](const auto& info) {
                              return std::string(GameState::NameOf(info.param.mission)).substr(2);
                          });
+
+// Mission 28: the prop hiders take away the cover from which the crate at the warehouse door
+// cannot be seen (behind walls, on the far side of platforms), and keep the rest for the fight.
+TEST_F(ShippedResourcesTest, TheSnipingMissionKeepsTheCoverThatSeesTheCrate) {
+    auto covers = [](M mission) {
+        Engine::Reset();
+        PlayerPrefs::UseMemory();
+        PlayerPrefs::SetInt("currentLevel", static_cast<int>(mission));
+        auto& game          = GameState::GetInstance();
+        game.currentMission = mission;
+        game.isInTutorial   = false;
+        EXPECT_TRUE(Engine::Boot("GamePlay7"));
+        Engine::RunFor(0.5f);
+        return CoverPointsManager::instance ? CoverPointsManager::instance->coverPoints.size()
+                                            : size_t{0};
+    };
+    const size_t all = covers(M::k_SeaPortCollection), kept = covers(M::k_SeaPortSniper);
+    EXPECT_LT(kept, all) << "no cover was taken away";
+    EXPECT_GE(kept, all / 2) << "the crate's attackers have too little cover left";
+}
+
+// Mission 25: the shipments of the first two waves each stand where the blast of the barrel beside
+// them reaches them (at the docks, in the container yard); the third, in the warehouse, is a
+// grenade's. Each blast counts one shipment down.
+TEST_F(ShippedResourcesTest, TheFirstShipmentsGoUpWithTheBarrelsBesideThem) {
+    Engine::Reset();
+    PlayerPrefs::UseMemory();
+    PlayerPrefs::SetInt("currentLevel", static_cast<int>(M::k_SeaPortFirst));
+    auto& game          = GameState::GetInstance();
+    game.currentMission = M::k_SeaPortFirst;
+    game.isInTutorial   = false;
+    ASSERT_TRUE(Engine::Boot("GamePlay7"));
+    Engine::RunFor(6);
+    auto shipments = WeaponRepositoryManager::Instance();
+    ASSERT_TRUE(shipments);
+    ASSERT_EQ(shipments->weaponObjects.size(), 3u);
+    EXPECT_FALSE(game.shouldFinishLevel);
+
+    struct Blast {
+        const char* charge;
+        int         shown;  // the shipment the charge is beside
+    };
+    int left = 3;
+    for (const Blast& b : {Blast{"DocksBarrel1", 0}, Blast{"YardBarrel", 1}}) {
+        SCOPED_TRACE(b.charge);
+        auto shipment = shipments->weaponObjects[static_cast<size_t>(b.shown)];
+        ASSERT_TRUE(shipment);
+        shipment->gameObject()->SetActive(true);  // what the wave advance does
+        Ref<GameObject> charge = GameObject::Find(b.charge);
+        ASSERT_TRUE(charge);
+        auto barrel = charge->GetComponent<BreakableObject>();
+        ASSERT_TRUE(barrel);
+        barrel->ApplyDamage(1000);  // what a grenade's blast does to it
+        Engine::RunFor(1);
+        EXPECT_EQ(shipments->weaponObjectsCount, --left);
+        EXPECT_FALSE(shipments->weaponObjects[static_cast<size_t>(b.shown)]);
+    }
+}
 
 }  // namespace

@@ -34,9 +34,14 @@ AREAS = {
     "roofs": ((0, 9, 200, 10), []),
 }
 RAISED = {"cranes": "Metal", "roofs": "Stone"}  # areas on platforms: their deck's surface
+# The cover blocks the soldiers' sight and stops their shots: both pass through anything but the
+# layers of props (19) and mission objects (10).
+COVER_LAYER = 19
 PLATFORM_MARGIN = 4  # m of deck beyond a raised area's radius, room for its cover ring
 WAREHOUSE_WALLS = 16  # m from the warehouse centre to its walls (west, north and south)
-TOWERS = {"Watchtower1": (92, 8, 118), "Watchtower2": (10, 8, 30)}  # top centre of each
+# Top centre of each watchtower. The first, mission 28's, stands within the sniper rifle's reach
+# (55 m) of the warehouse door it guards and of the container yard its first wave comes from.
+TOWERS = {"Watchtower1": (-18, 8, 110), "Watchtower2": (10, 8, 30)}
 # Ramps up to the raised areas from the south, about 20 degrees: (area, x of the ramp, length on
 # the ground, width).
 RAMPS = [("cranes", -30, 33, 4), ("roofs", 8, 25, 4)]
@@ -91,7 +96,9 @@ def bearing_point(centre, bearing, distance):
     return cx + distance * math.sin(a), cy, cz + distance * math.cos(a)
 
 
-def cover_points(d, areas, bearings=COVER_BEARINGS):
+def cover_points(d, areas, bearings=COVER_BEARINGS, wrap=None):
+    """The cover points and their registry; `wrap(d, crate)`, when given, returns the object that
+    carries each crate into the scene."""
     crates = []
     for area in areas:
         cx, cy, cz, radius = area_centre(areas, area)
@@ -100,17 +107,21 @@ def cover_points(d, areas, bearings=COVER_BEARINGS):
             crate = d.instance("CoverPoint", f"{area.capitalize()}Cover{bearing}")
             crate["transform"] = {"position": [round(x, 3), y, round(z, 3)],
                                   "rotation": [0, bearing, 0]}
-            crates.append(crate)
+            crates.append(wrap(d, crate) if wrap else crate)
     registry = d.instance("CoverPointsManager", "CoverPointsManager")
     return d.node("CoverPoints", children=crates), registry
 
 
-def area_cover(lv, areas):
+def area_cover(lv, areas, layer=None):
+    """The cover at the edge of each area; on `layer`, when given (the props' layer keeps the
+    soldiers from seeing and shooting through it)."""
     for area, ((cx, cy, cz, r), cover) in areas.items():
         for i, (name, bearing, size, surface) in enumerate(cover):
             x, y, z = bearing_point((cx, cy, cz), bearing, r + 3 + max(size[0], size[2]) / 2)
             lv.box(f"{area.capitalize()}{name}{i + 1}", (x, y + size[1] / 2, z), size, surface,
                    rot=(0, bearing, 0))
+            if layer is not None:
+                lv.parts[-1]["layer"] = layer
 
 
 def platform(lv, name, area, surface, legs=True):
@@ -167,13 +178,14 @@ def level(d):
         lv.ramp(f"{area.capitalize()}Ramp", (x, 0, south - run), (x, top, south), width,
                 RAISED[area])
     towers(lv, TOWERS)
-    area_cover(lv, AREAS)
+    area_cover(lv, AREAS, COVER_LAYER)
     # Stacks of containers between the areas, on a fixed pattern: (x, z, turned, layers).
     stacks = [(-70, 40, False, 2), (-60, 95, True, 1), (-20, 30, False, 1), (60, 95, True, 2),
               (80, 130, False, 1), (-20, 165, True, 2), (40, 210, False, 1), (-75, 200, True, 1)]
     for i, (x, z, turned, layers) in enumerate(stacks):
         size = (2.4, 2.6 * layers, 6) if not turned else (6, 2.6 * layers, 2.4)
         lv.box(f"ContainerStack{i + 1}", (x, size[1] / 2, z), size, "Metal")
+        lv.parts[-1]["layer"] = COVER_LAYER
     return d.node("Level", children=lv.parts)
 
 
@@ -186,6 +198,7 @@ WORLD_OBJECTS = [
     ("ExplosiveBarrel", "DocksBarrel1", (22, 0.5, 44)),
     ("ExplosiveBarrel", "DocksBarrel2", (22.8, 0.5, 45.2)),
     ("ExplosiveProp", "YardExplosives", (31, 0.5, 112)),
+    ("ExplosiveBarrel", "YardBarrel", (31.5, 0.5, 110.5)),
     ("WaterZone", "Harbour", (130, -2, 105)),
 ]
 
@@ -211,11 +224,100 @@ def goals(d):
     return d.node("Goals", children=[unused, cache, extraction]), [unused, cache, extraction]
 
 
+# Start cameras (tools/gen_mission_starts.py), each where its mission opens and aimed at what the
+# intro shows: (name, position, what it looks at). Mission 25 looks over the docks, its first wave
+# and shipment, from behind the start; 28 from the watchtower at the protected crate; 29 over the
+# docks to the cranes' snipers; 31 up the quay to the docks. Mission 28's camera hangs below its
+# holder (the controller takes the camera of "StartCam2"'s children).
+WAREHOUSE_DOOR = (-36, 0, 140)  # inside the warehouse's open east side
+START_CAMERAS = [
+    ("StartCam", (98, 14, 42), (40, 0, 50)),
+    ("StartCam2", (TOWERS["Watchtower1"][0] + 2, 12, TOWERS["Watchtower1"][2]), WAREHOUSE_DOOR),
+    ("StartCam3", (95, 16, 82), (5, 6, 65)),
+    ("StartCam4", (30, 14, -12), (40, 0, 50)),
+]
+HELD_CAMERA = "StartCam2"
+
+
+def look_angles(at, target):
+    """Pitch (down is positive) and yaw in degrees that turn a camera at `at` toward `target`."""
+    dx, dy, dz = (t - a for t, a in zip(target, at))
+    return (round(math.degrees(math.atan2(-dy, math.hypot(dx, dz))), 2),
+            round(math.degrees(math.atan2(dx, dz)), 2), 0)
+
+
+def start_cameras(d):
+    cams = []
+    for name, at, target in START_CAMERAS:
+        if name == HELD_CAMERA:
+            cam = d.instance("StartCamera", name + "Camera")
+            cam["transform"] = {"rotation": list(look_angles(at, target))}
+            cams.append(d.node(name, children=[cam], pos=at))
+        else:
+            cam = d.instance("StartCamera", name)
+            cam["transform"] = {"position": list(at), "rotation": list(look_angles(at, target))}
+            cams.append(cam)
+    return d.node("StartCameras", children=cams)
+
+
+# Mission 25: the weapon shipments, one shown at a time, by wave: at the docks and in the container
+# yard each beside a barrel (its blast breaks them, as a grenade's does), in the warehouse.
+SHIPMENTS = [(25, 0, 47), (34, 0, 114.5), (-52, 0, 146)]
+
+
+def weapon_shipments(d):
+    kept = []
+    for i, at in enumerate(SHIPMENTS):
+        o = d.instance("WeaponShipment", f"WeaponShipment{i + 1}")
+        o["transform"] = {"position": list(at)}
+        kept.append(o)
+    return d.node("WeaponShipments", [comp("WeaponRepositoryManager",
+                                           weaponObjects=[ref(o) for o in kept])], kept,
+                  active=False)
+
+
+# Mission 28: the crate the player protects from the watchtower, at the warehouse door.
+def protected_target(d):
+    o = d.instance("Target1", "Target1")
+    o["transform"] = {"position": list(WAREHOUSE_DOOR)}
+    return d.node("SniperMission", children=[o], active=False)
+
+
+# The position each of missions 25 to 31 protects, 1 m above the ground (the crate's middle, a
+# standing player's chest): the player's start, mission 28's crate.
+PROTECTED = [STARTS["playerStartPos"], STARTS["playerStartPosDark"], STARTS["playerStartPos3"],
+             WAREHOUSE_DOOR, STARTS["playerStartPos5Plus"][0], STARTS["playerStartPos5Plus"][1],
+             STARTS["playerStartPos5Plus"][2]]
+SIGHT_BLOCKERS = 1  # the default layer: the quay's walls, the warehouse, the platforms, towers
+
+
+def protected_positions(d):
+    return d.node("ProtectedPositions", children=[
+        d.node(f"Protected{25 + i}", pos=(x, y + 1, z)) for i, (x, y, z) in enumerate(PROTECTED)])
+
+
+def prop_hider(positions):
+    """Each cover point rides on a prop hider: in mission 28 the cover that cannot see the crate
+    goes."""
+    def wrap(d, crate):
+        return d.node(crate["name"] + "Prop", [comp(
+            "SeaportPropHider", positions=[ref(p) for p in positions["children"]],
+            searchMask=SIGHT_BLOCKERS)], [crate])
+    return wrap
+
+
 def build():
     def extras(d):
-        covers, registry = cover_points(d, AREAS)
+        positions = protected_positions(d)
+        covers, registry = cover_points(d, AREAS, wrap=prop_hider(positions))
         goal_root, by_wave = goals(d)
-        return [covers, registry, goal_root], {"EnableWithWaveNumber": [ref(g) for g in by_wave]}
+        shipments, target = weapon_shipments(d), protected_target(d)
+        switch = d.node("MissionObjects", [comp("MissionObjectsEnable",
+                                                seaportFirstObjects=ref(shipments),
+                                                seaportSniperObjects=ref(target))],
+                        [shipments, target])
+        return [positions, covers, registry, goal_root, start_cameras(d), switch], {
+            "EnableWithWaveNumber": [ref(g) for g in by_wave]}
 
     return frame(Doc(), level=level, paths=PATHS, start_transforms=STARTS,
                  start_rotation=START_ROTATION, objectives=OBJECTIVES, music=MUSIC,

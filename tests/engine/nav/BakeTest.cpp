@@ -198,3 +198,37 @@ TEST_F(BakeTest, AgentMovesItsCharacterControllerAndStaysWithIt) {
 }
 
 }  // namespace
+
+namespace {
+// A ramp from the floor up to a platform 3 m high, baked with the coarse cells of the mission
+// scenes: the platform is reached over a ramp below the agent's slope limit (45 degrees) only.
+TEST_F(BakeTest, RampsUpToTheSlopeLimitAreWalkable) {
+    NavMeshBuildSettings s;
+    s.cellSize      = 0.4f;
+    s.cellHeight    = 0.2f;
+    s.tileSize      = 96;
+    s.minRegionArea = 4;
+    for (float angle : {15.0f, 20.0f, 25.0f, 30.0f, 35.0f, 40.0f, 50.0f}) {
+        const bool  walkable = angle < s.agentSlope;
+        const float rad      = angle * 3.14159265f / 180.0f;
+        const float run      = 3.0f / std::tan(rad);
+        // A slab 1 m thick whose upper face runs from (0, 0, 10 - run) up to (0, 3, 10).
+        NavMeshBuildSource ramp = NavMeshBuildSource::Box({0, 0, 0}, {4, 1, 3.0f / std::sin(rad)});
+        const Quaternion   tilt = Quat::Euler(-angle, 0, 0);
+        const Vector3      mid(0, 1.5f - 0.5f * std::cos(rad), 10 - run / 2 + 0.5f * std::sin(rad));
+        for (Vector3& v : ramp.vertices) v = tilt * v + mid;
+        const std::vector<NavMeshBuildSource> sources = {
+            NavMeshBuildSource::Box(kFloor.center, kFloor.size),
+            NavMeshBuildSource::Box({0, 1.5f, 15}, {10, 3, 10}), ramp};
+        ASSERT_TRUE(NavMesh::Bake(sources, s)) << angle;
+        NavMeshPath path;
+        NavMesh::CalculatePath({0, 0, 10 - run - 4}, {0, 3, 16}, NavMesh::AllAreas, path);
+        EXPECT_EQ(path.status == NavMeshPathStatus::PathComplete, walkable) << angle << " degrees";
+        // The mesh lies within a cell's rise of the ramp's face (its voxels are 0.2 m high).
+        NavMeshHit hit;
+        EXPECT_EQ(NavMesh::SamplePosition({0, 1.5f, 10 - run / 2}, hit, 0.5f, NavMesh::AllAreas),
+                  walkable)
+            << angle << " degrees, the ramp's middle";
+    }
+}
+}  // namespace
