@@ -258,8 +258,10 @@ TEST_F(NavTest, CalculatePathStatusIsTheStatusOfCalculatePath) {
                         complete += expected == NavMeshPathStatus::PathComplete;
                         partial += expected == NavMeshPathStatus::PathPartial;
                     }
-            if (from.z < 90) EXPECT_GT(complete, 0) << m.name << " from x " << from.x;
-            if (from.z < 90) EXPECT_GT(partial, 0) << m.name << " from x " << from.x;
+            if (from.z < 90) {  // a start on the mesh meets both kinds of path
+                EXPECT_GT(complete, 0) << m.name << " from x " << from.x;
+                EXPECT_GT(partial, 0) << m.name << " from x " << from.x;
+            }
             agent->areaMask = 0;
             EXPECT_EQ(agent->CalculatePathStatus({-15, 0, 5}), NavMeshPathStatus::PathInvalid)
                 << m.name;
