@@ -155,8 +155,7 @@ void EnemyAI::DecayAttackRange() {
 void EnemyAI::TrackReachability() {
     Vector3 goal;
     if (!agent || !agent->IsActiveAndEnabled() || !TargetPosition(goal)) return;
-    if (agent->CalculatePath(goal, updatePath) &&
-        updatePath.status == NavMeshPathStatus::PathComplete)
+    if (agent->CalculatePathStatus(goal) == NavMeshPathStatus::PathComplete)
         lastValidPostion = goal;
 }
 

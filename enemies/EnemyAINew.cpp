@@ -116,8 +116,7 @@ void EnemyAINew::Update() {
 void EnemyAINew::TrackReachability() {
     Vector3 goal;
     if (!agent || !agent->IsActiveAndEnabled() || !TargetPosition(goal)) return;
-    if (agent->CalculatePath(goal, updatePath) &&
-        updatePath.status == NavMeshPathStatus::PathComplete)
+    if (agent->CalculatePathStatus(goal) == NavMeshPathStatus::PathComplete)
         lastValidPostion = goal;
 }
 

@@ -18,6 +18,7 @@ void Transform::MarkDirty() {
     hasChanged = true;
     if (dirty_) return;  // children of a dirty transform are dirty already
     dirty_ = true;
+    ++poseStamp_;
     for (Transform* c : children_) c->MarkDirty();
 }
 

@@ -3,6 +3,7 @@
 // Left-handed, Y up, Z forward, degrees; Euler angles apply Z, then X, then Y.
 // World values are cached and recomputed after a change of the object or an ancestor.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -49,6 +50,10 @@ class Transform final : public Component {
     void       SetRight(Vector3 r) { SetRotation(Quat::FromToRotation(Vec3::right, r)); }
     Matrix4x4  localToWorldMatrix() const;
     Matrix4x4  worldToLocalMatrix() const;
+    // Moves on each time the world values go stale (a change of the object or an ancestor since
+    // they were last read): a reader that finds the stamp it saw after a read knows they still
+    // hold.
+    std::uint64_t poseStamp() const { return poseStamp_; }
 
     // --- Moves
     enum class Space { World, Self };
@@ -106,7 +111,8 @@ class Transform final : public Component {
     Transform*              parent_ = nullptr;
     std::vector<Transform*> children_;
 
-    mutable bool       dirty_ = true;
+    mutable bool       dirty_     = true;
+    std::uint64_t      poseStamp_ = 0;
     mutable Vector3    worldPosition_{0, 0, 0};
     mutable Quaternion worldRotation_ = Quat::identity();
     mutable Vector3    worldScale_{1, 1, 1};

@@ -368,6 +368,13 @@ bool NavMeshAgent::CalculatePath(Vector3 target, NavMeshPath& path) {
     return true;
 }
 
+NavMeshPathStatus NavMeshAgent::CalculatePathStatus(Vector3 target) {
+    if (!EnsurePlaced("CalculatePath")) return NavMeshPathStatus::PathInvalid;
+    const AgentState& s = *state_;
+    return NavWorld::Get().PathStatus(s.corridor.getFirstPoly(), s.corridor.getPos(), target,
+                                      engine::nav::FilterFor(areaMask));
+}
+
 void NavMeshAgent::ResetPath() {
     AgentState& s  = *state_;
     s.hasPath      = false;

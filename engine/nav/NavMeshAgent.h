@@ -64,7 +64,10 @@ class NavMeshAgent : public Behaviour {
     bool SetPath(const NavMeshPath& path);
     // A path from the agent's position, as NavMesh::CalculatePath with this agent's area mask.
     bool CalculatePath(Vector3 target, NavMeshPath& path);
-    void ResetPath();
+    // The status CalculatePath would give (PathInvalid where it returns false), without building
+    // the path: cheap where only reachability is asked.
+    NavMeshPathStatus CalculatePathStatus(Vector3 target);
+    void              ResetPath();
     // Moves the agent (and its object) to the mesh point nearest to `position`, dropping the path.
     bool Warp(Vector3 position);
 

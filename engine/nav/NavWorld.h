@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/LiveList.h"
@@ -99,6 +100,11 @@ class NavWorld {
     // String-pulls a polygon path into corners (start and end included).
     void StraightPath(const float* startPos, const PolyPath& path,
                       std::vector<Vector3>& corners) const;
+    // The status FindPath gives, without the search where reachability decides it: when no search
+    // from `start` can run out of nodes or path room, the end is reached exactly when it is
+    // connected to the start.
+    NavMeshPathStatus PathStatus(dtPolyRef start, const float* startPos, Vector3 target,
+                                 const dtQueryFilter& filter) const;
 
     dtNavMeshQuery*             query() const { return query_.get(); }
     std::uint64_t               version() const { return version_; }
@@ -114,6 +120,16 @@ class NavWorld {
     NavMeshStats                                              stats;
 
   private:
+    // The polygons a search from one start can reach, each with the mask of search-node states
+    // (tile sides crossed into it) it can take; `exact` when those nodes fit every search buffer.
+    struct Reach {
+        std::vector<unsigned char> states;  // by flat polygon index
+        bool                       exact = false;
+    };
+    const Reach& ReachFrom(dtPolyRef start, const dtQueryFilter& filter) const;
+    int          PolyIndex(dtPolyRef ref) const;
+    void         IndexPolygons();
+
     struct MeshDeleter {
         void operator()(dtNavMesh* m) const { dtFreeNavMesh(m); }
     };
@@ -124,7 +140,10 @@ class NavWorld {
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
     NavMeshBuildSettings                          settings_;
     std::uint64_t                                 version_ = 0;
-    detail::LiveList<NavMeshAgent>                agents_;
+    std::vector<int>                              tileBase_;  // flat index of each tile's polygon 0
+    int                                           polyCount_ = 0;
+    mutable std::unordered_map<std::uint64_t, Reach> reach_;  // by start and filter flags
+    detail::LiveList<NavMeshAgent>                   agents_;
 };
 
 }  // namespace engine::nav

@@ -4,7 +4,10 @@
 #include "engine/nav/Navigation.h"
 
 #include <DetourCommon.h>
+#include <DetourNode.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -22,11 +25,18 @@ namespace engine::nav {
 
 namespace {
 
-constexpr int   kMaxPathPolys = 1024;
-constexpr int   kMaxCorners   = 256;
-constexpr int   kQueryNodes   = 8192;
-constexpr float kTargetSearch = 10.0f;  // m, half extent of the search for a target off the mesh
-constexpr int   kCacheEntries = 16;
+constexpr int    kMaxPathPolys = 1024;
+constexpr int    kMaxCorners   = 256;
+constexpr int    kQueryNodes   = 8192;
+constexpr float  kTargetSearch = 10.0f;  // m, half extent of the search for a target off the mesh
+constexpr int    kCacheEntries = 16;
+constexpr size_t kReachEntries = 1024;  // starts whose reach is kept before the table starts over
+
+// dtQueryFilter::passFilter, which the library does not export.
+bool Passes(const dtQueryFilter& filter, const dtPoly& poly) {
+    return (poly.flags & filter.getIncludeFlags()) != 0 &&
+           (poly.flags & filter.getExcludeFlags()) == 0;
+}
 
 bool Finite(Vector3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -68,9 +78,10 @@ void NavWorld::Install(std::shared_ptr<const BakedMesh> baked, const NavMeshBuil
         Log::Error("NavMesh: the mesh query could not be set up");
         return;
     }
-    mesh_           = std::move(mesh);
-    query_          = std::move(query);
-    settings_       = s;
+    mesh_     = std::move(mesh);
+    query_    = std::move(query);
+    settings_ = s;
+    IndexPolygons();
     stats.tiles     = static_cast<int>(baked->tiles.size());
     stats.polygons  = baked->polygons;
     stats.triangles = baked->triangles;
@@ -85,6 +96,9 @@ void NavWorld::Install(std::shared_ptr<const BakedMesh> baked, const NavMeshBuil
 void NavWorld::Clear() {
     query_.reset();
     mesh_.reset();
+    tileBase_.clear();
+    polyCount_ = 0;
+    reach_.clear();
     settings_       = NavMeshBuildSettings{};
     stats.tiles     = 0;
     stats.polygons  = 0;
@@ -163,6 +177,82 @@ void NavWorld::StraightPath(const float* startPos, const PolyPath& path,
                              kMaxCorners);
     corners.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) corners.push_back(FromDt(&verts[i * 3]));
+}
+
+NavMeshPathStatus NavWorld::PathStatus(dtPolyRef start, const float* startPos, Vector3 target,
+                                       const dtQueryFilter& filter) const {
+    if (!Ready() || !start || !Finite(target)) return NavMeshPathStatus::PathInvalid;
+    const bool startFine = mesh_->isValidPolyRef(start) && std::isfinite(startPos[0]) &&
+                           std::isfinite(startPos[1]) && std::isfinite(startPos[2]);
+    const Reach* reach = startFine ? &ReachFrom(start, filter) : nullptr;
+    if (!reach || !reach->exact) return FindPath(start, startPos, target, filter).status;
+    float           endPos[3];
+    const dtPolyRef endRef = NearestOnMesh(target, filter, endPos);
+    if (endRef)
+        return reach->states[static_cast<size_t>(PolyIndex(endRef))]
+                   ? NavMeshPathStatus::PathComplete
+                   : NavMeshPathStatus::PathPartial;
+    float       tp[3];
+    const float ext[3] = {kTargetSearch, kTargetSearch, kTargetSearch};
+    ToDt(target, tp);
+    return Nearest(tp, ext, filter, endPos) ? NavMeshPathStatus::PathPartial
+                                            : NavMeshPathStatus::PathInvalid;
+}
+
+// A flood over the links the search follows (those whose polygon passes the filter). A search
+// makes one node per polygon and state, the state being the tile side crossed into the polygon
+// (none for the start), so the flood bounds its nodes and the length of any path it returns.
+const NavWorld::Reach& NavWorld::ReachFrom(dtPolyRef start, const dtQueryFilter& filter) const {
+    const std::uint64_t key = static_cast<std::uint64_t>(start) |
+                              static_cast<std::uint64_t>(filter.getIncludeFlags()) << 32 |
+                              static_cast<std::uint64_t>(filter.getExcludeFlags()) << 48;
+    if (reach_.size() >= kReachEntries && !reach_.count(key)) reach_.clear();
+    auto [it, fresh] = reach_.try_emplace(key);
+    Reach& r         = it->second;
+    if (!fresh) return r;
+    r.states.assign(static_cast<size_t>(polyCount_), 0);
+    r.states[static_cast<size_t>(PolyIndex(start))] = 1;
+    std::vector<dtPolyRef> open{start};
+    while (!open.empty()) {
+        const dtPolyRef ref = open.back();
+        open.pop_back();
+        const dtMeshTile* tile = nullptr;
+        const dtPoly*     poly = nullptr;
+        mesh_->getTileAndPolyByRefUnsafe(ref, &tile, &poly);
+        for (unsigned int i = poly->firstLink; i != DT_NULL_LINK; i = tile->links[i].next) {
+            const dtLink& link = tile->links[i];
+            if (!link.ref) continue;
+            const dtMeshTile* nextTile = nullptr;
+            const dtPoly*     nextPoly = nullptr;
+            mesh_->getTileAndPolyByRefUnsafe(link.ref, &nextTile, &nextPoly);
+            if (!Passes(filter, *nextPoly)) continue;
+            unsigned char& states = r.states[static_cast<size_t>(PolyIndex(link.ref))];
+            if (!states) open.push_back(link.ref);
+            states |= static_cast<unsigned char>(1u << (link.side != 0xff ? link.side >> 1 : 0));
+        }
+    }
+    int nodes = 0;
+    for (unsigned char states : r.states) nodes += std::popcount(states);
+    static_assert(DT_MAX_STATES_PER_NODE <= 8);
+    r.exact = nodes <= std::min(kQueryNodes, kMaxPathPolys);
+    return r;
+}
+
+int NavWorld::PolyIndex(dtPolyRef ref) const {
+    unsigned int salt = 0, tile = 0, poly = 0;
+    mesh_->decodePolyId(ref, salt, tile, poly);
+    return tileBase_[tile] + static_cast<int>(poly);
+}
+
+void NavWorld::IndexPolygons() {
+    const dtNavMesh* mesh = mesh_.get();
+    tileBase_.assign(static_cast<size_t>(mesh->getMaxTiles()), 0);
+    polyCount_ = 0;
+    for (int i = 0; i < mesh->getMaxTiles(); ++i) {
+        const dtMeshTile* tile            = mesh->getTile(i);
+        tileBase_[static_cast<size_t>(i)] = polyCount_;
+        if (tile && tile->header) polyCount_ += tile->header->polyCount;
+    }
 }
 
 void NavWorld::Register(NavMeshAgent& agent) {

@@ -135,6 +135,10 @@ struct Proxy {
     Quaternion      rot = Quat::identity();
     Vector3         shapeOffset{0, 0, 0};  // centre of the Bullet shape in the collider's frame
     Transform*      parentSeen = nullptr;
+    // The transform's pose stamp when SyncProxyPose last read it into pos and rot; kPoseUnseen
+    // once anything else writes them.
+    static constexpr std::uint64_t kPoseUnseen = ~std::uint64_t{0};
+    std::uint64_t                  poseSeen    = kPoseUnseen;
 
     int           childIndex = -1;     // in the body's compound
     bool          warnedPose = false;  // a non-finite transform was logged

@@ -103,9 +103,10 @@ void PhysicsWorld::RebuildBody(Body& b) {
         Vector3    mp = b.pos;
         Quaternion mr = b.rot;
         ReadPose(p->go->GetTransform(), *p->go, p->warnedPose, mp, mr);
-        p->pos   = Quat::Rotate(inv, mp - b.pos);
-        p->rot   = inv * mr;
-        p->layer = p->go->layer;
+        p->pos      = Quat::Rotate(inv, mp - b.pos);
+        p->rot      = inv * mr;
+        p->poseSeen = Proxy::kPoseUnseen;
+        p->layer    = p->go->layer;
         b.layerUnion |= 1u << (p->layer & 31);
         if (!p->shape) continue;
         const float vol = ShapeVolume(p->shape.get());

@@ -149,6 +149,7 @@ void PhysicsWorld::AddOwnObject(Proxy& p) {
     o.setFriction(p.collider->friction);
     o.setRestitution(p.collider->bounciness);
     ReadPose(p.go->GetTransform(), *p.go, p.warnedPose, p.pos, p.rot);
+    p.poseSeen = Proxy::kPoseUnseen;
     o.setWorldTransform(OwnPose(p));
     o.setInterpolationWorldTransform(o.getWorldTransform());
     world_->addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
@@ -304,7 +305,8 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
 // Shape, trigger flag, layer and ownership; membership may change, poses are not touched.
 void PhysicsWorld::SyncProxyShape(Proxy& p) {
     Collider&  c      = *p.collider;
-    Transform* parent = p.go->GetTransform().Parent();
+    Transform& t      = p.go->GetTransform();
+    Transform* parent = t.Parent();
     if (parent != p.parentSeen || c.isTrigger != p.trigger) {
         p.parentSeen = parent;
         Body* owner  = FindOwner(c);
@@ -317,9 +319,9 @@ void PhysicsWorld::SyncProxyShape(Proxy& p) {
             Attach(p, owner);
         }
     }
-    const Collider::Shape desc = Described(c);
-    const Vector3 scale        = p.character ? Vector3(1, 1, 1) : p.go->GetTransform().lossyScale();
-    const bool    shapeChanged =
+    const Collider::Shape desc  = Described(c);
+    const Vector3         scale = p.character ? Vector3(1, 1, 1) : t.lossyScale();
+    const bool            shapeChanged =
         !SameShape(desc, p.desc) || !(Near(scale, p.scale, 1e-5f) || Same(scale, p.scale));
     const bool layerChanged = p.go->layer != p.layer;
     if (p.member) {
@@ -351,10 +353,13 @@ void PhysicsWorld::SyncProxyShape(Proxy& p) {
 
 void PhysicsWorld::SyncProxyPose(Proxy& p) {
     if (!p.inWorld) return;
-    Vector3    pos = p.pos;
-    Quaternion rot = p.rot;
-    if (!ReadPose(p.go->GetTransform(), *p.go, p.warnedPose, pos, rot)) return;
-    if (pos == p.pos && rot == p.rot) return;
+    Transform& t = p.go->GetTransform();
+    if (t.poseStamp() == p.poseSeen) return;  // unmoved since it was last read
+    Vector3    pos  = p.pos;
+    Quaternion rot  = p.rot;
+    const bool read = ReadPose(t, *p.go, p.warnedPose, pos, rot);
+    p.poseSeen      = read ? t.poseStamp() : Proxy::kPoseUnseen;
+    if (!read || (pos == p.pos && rot == p.rot)) return;
     p.pos            = pos;
     p.rot            = rot;
     const bool still = !p.body && !p.character;
@@ -370,8 +375,9 @@ void PhysicsWorld::PlaceCharacter(CharacterController& cc, Vector3 worldPos) {
     t.SetPosition(worldPos);
     Proxy* p = cc.slot_.proxy;
     if (!p) return;
-    p->pos = t.position();
-    p->rot = t.rotation();
+    p->pos      = t.position();
+    p->rot      = t.rotation();
+    p->poseSeen = Proxy::kPoseUnseen;
     if (!p->object) return;
     p->object->setWorldTransform(OwnPose(*p));
     if (p->inWorld) world_->updateSingleAabb(p->object.get());

@@ -201,13 +201,21 @@ void UIService::Visit(Transform& t, const Rect* parentRect, bool collect, GroupS
             auto* nested = static_cast<Canvas*>(c);
             // A disabled nested canvas hides its tree; one sorting on its own is drawn as its own.
             if (!nested->enabled() || nested->overrideSorting) collect = false;
-        } else if (type.IsA(graphic)) {
-            hasGraphic = true;
-        } else if (type.IsA(layout)) {
-            lg = static_cast<LayoutGroup*>(c);
-        } else if (&type == &scroll && w.layout) {
+        } else if (&type == &scroll) {
             auto* sr = static_cast<ScrollRect*>(c);
-            if (sr->enabled()) scrolled_.emplace_back(sr);
+            if (w.layout && sr->enabled()) scrolled_.emplace_back(sr);
+        } else {
+            // One walk up the type's bases finds either role (a type has at most one).
+            for (const TypeInfo* base = &type; base; base = base->base) {
+                if (base == &graphic) {
+                    hasGraphic = true;
+                    break;
+                }
+                if (base == &layout) {
+                    lg = static_cast<LayoutGroup*>(c);
+                    break;
+                }
+            }
         }
     }
 

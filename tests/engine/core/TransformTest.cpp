@@ -1,5 +1,7 @@
 // Transform hierarchy and object lookup.
 
+#include <functional>
+
 #include "EngineFixture.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -37,6 +39,51 @@ TEST_F(TransformTest, WorldValuesFollowTheParent) {
     EXPECT_TRUE(Near(child->position(), Vector3(2, 5, 0)));
     EXPECT_TRUE(Near(child->localScale(), Vector3(2, 2, 2)));
     EXPECT_EQ(parent->childCount(), 0);
+}
+
+// The pose stamp moves on whenever world values read before have gone stale, and only then.
+TEST_F(TransformTest, PoseStampMovesOnWhenReadValuesGoStale) {
+    Ref<Transform> top   = GameObject::Create("top")->transform();
+    Ref<Transform> child = GameObject::Create("child")->transform();
+    child->SetParent(top, false);
+    struct Step {
+        const char*           name;
+        std::function<void()> change;
+        bool                  moves;
+    };
+    const Step steps[] = {
+        {"nothing", [] {}, false},
+        {"own position",
+         [&] {
+             child->SetLocalPosition({1, 0, 0});
+         },
+         true},
+        {"parent rotation", [&] { top->SetRotation(Quat::Euler(0, 30, 0)); }, true},
+        {"parent moved twice, read between",
+         [&] {
+             top->SetPosition({0, 1, 0});
+             (void)top->position();
+             top->SetPosition({0, 2, 0});
+         },
+         true},
+        {"parent scale",
+         [&] {
+             top->SetLocalScale({2, 2, 2});
+         },
+         true},
+        {"a new parent", [&] { child->SetParent(nullptr, false); }, true},
+        {"the old parent moved",
+         [&] {
+             top->SetPosition({5, 0, 0});
+         },
+         false},
+    };
+    for (const Step& step : steps) {
+        (void)child->position();  // a reader takes the values and the stamp
+        const std::uint64_t seen = child->poseStamp();
+        step.change();
+        EXPECT_EQ(child->poseStamp() != seen, step.moves) << step.name;
+    }
 }
 
 TEST_F(TransformTest, EulerAnglesApplyZThenXThenY) {

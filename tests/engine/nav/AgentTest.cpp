@@ -222,3 +222,49 @@ TEST_F(AgentTest, InstantiatedCopiesKeepSettingsNotState) {
 }
 
 }  // namespace
+
+// The status alone must be the one a full path gives, on meshes of one tile, of many small tiles
+// (paths cross tile sides) and of so many polygons that the search itself decides.
+TEST_F(NavTest, CalculatePathStatusIsTheStatusOfCalculatePath) {
+    struct Mesh {
+        const char*          name;
+        NavMeshBuildSettings settings;
+    };
+    NavMeshBuildSettings small, fine;
+    small.tileSize         = 16;
+    fine.tileSize          = 16;
+    fine.cellSize          = 0.1f;
+    const Mesh    meshes[] = {{"default tiles", {}}, {"small tiles", small}, {"fine cells", fine}};
+    const Vector3 starts[] = {{-15, 0, 0}, {10, 0, 0}, {40, 0, 0}, {0, 0, 90}};
+    for (const Mesh& m : meshes) {
+        Engine::Reset();
+        ASSERT_TRUE(BakeCourtyard(m.settings)) << m.name;
+        for (const Vector3& from : starts) {
+            Ref<GameObject> go = GameObject::Create("walker");
+            go->transform()->SetPosition(from);
+            Ref<NavMeshAgent> agent    = go->AddComponent<NavMeshAgent>();
+            int               complete = 0, partial = 0;
+            for (float x = -25; x <= 50; x += 2.5f)
+                for (float z = -25; z <= 25; z += 2.5f)
+                    for (float y : {0.0f, 2.9f, 8.0f}) {
+                        const Vector3           to(x, y, z);
+                        NavMeshPath             path;
+                        const bool              found = agent->CalculatePath(to, path);
+                        const NavMeshPathStatus expected =
+                            found ? path.status : NavMeshPathStatus::PathInvalid;
+                        ASSERT_EQ(agent->CalculatePathStatus(to), expected)
+                            << m.name << ", from (" << from.x << ", " << from.z << ") to (" << x
+                            << ", " << y << ", " << z << ")";
+                        complete += expected == NavMeshPathStatus::PathComplete;
+                        partial += expected == NavMeshPathStatus::PathPartial;
+                    }
+            if (from.z < 90) {  // a start on the mesh meets both kinds of path
+                EXPECT_GT(complete, 0) << m.name << " from x " << from.x;
+                EXPECT_GT(partial, 0) << m.name << " from x " << from.x;
+            }
+            agent->areaMask = 0;
+            EXPECT_EQ(agent->CalculatePathStatus({-15, 0, 5}), NavMeshPathStatus::PathInvalid)
+                << m.name;
+        }
+    }
+}

@@ -1,6 +1,8 @@
 // The query contracts: masks, triggers, disabled and inactive colliders, hit order, casts and
 // overlaps, and hits on colliders that belong to a rigid body.
 
+#include <functional>
+
 #include "PhysicsFixture.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -225,6 +227,62 @@ TEST_F(QueryTest, MovedTransformsAreSeenAfterASync) {
     Engine::Step();
     ASSERT_TRUE(Physics::Raycast(Vector3(0), Vec3::forward, hit, 100, 1 << 8));
     EXPECT_NEAR(hit.distance, 2.25f, 1e-3f);
+}
+
+// Each sync takes a collider's pose again only when its transform or an ancestor has moved since
+// the last one: moves of an ancestor, moves read by game code before the sync, a return to an
+// earlier pose and moves after a change of parent must all reach the queries.
+TEST_F(QueryTest, MovesThroughTheHierarchyAreSeenAfterASync) {
+    Ref<Transform> top    = GameObject::Create("top")->transform();
+    Ref<Transform> middle = GameObject::Create("middle")->transform();
+    Ref<Transform> part   = Box("part", {0, 0, 5}, {1, 1, 1}, 8)->transform();
+    middle->SetParent(top, false);
+    part->SetParent(middle, true);
+    solid->SetActive(false);
+    struct Step {
+        const char*           name;
+        std::function<void()> move;
+        float                 distance;  // of the ray along +Z to the part
+    };
+    const Step steps[] = {
+        {"as placed", [] {}, 4.5f},
+        {"parent moved",
+         [&] {
+             middle->SetLocalPosition({0, 0, 2});
+         },
+         6.5f},
+        {"top moved, the part read before the sync",
+         [&] {
+             top->SetPosition({0, 0, 1});
+             (void)part->position();
+         },
+         7.5f},
+        {"nothing moved", [] {}, 7.5f},
+        {"top back where it was",
+         [&] {
+             top->SetPosition({0, 0, 0});
+         },
+         6.5f},
+        {"taken out of the hierarchy, then the parent moved",
+         [&] {
+             part->SetParent(nullptr, true);
+             (void)part->position();
+             middle->SetLocalPosition({0, 0, 9});
+         },
+         6.5f},
+        {"moved on its own",
+         [&] {
+             part->SetPosition({0, 0, 3});
+         },
+         2.5f},
+    };
+    for (const Step& step : steps) {
+        step.move();
+        Physics::SyncTransforms();
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(Vector3(0), Vec3::forward, hit, 100, 1 << 8)) << step.name;
+        EXPECT_NEAR(hit.distance, step.distance, 1e-3f) << step.name;
+    }
 }
 
 TEST_F(QueryTest, AColliderCanBeQueriedAlone) {
