@@ -3,10 +3,10 @@
 The level: a concrete quay with the sea beyond its eastern wall; cargo at the docks, a container
 yard, a warehouse open to the east, a wooden pier, a crane gantry (12 m) and a roofed block (9 m)
 that carry spawn areas of the game configuration (tools/gen_tables.py) off the ground, each with a
-ramp up from the south, and two watchtowers (8 and 10 m) from which the sniper missions are played. Every
-collider is navigation-static and tagged by surface. Cover points ring the spawn areas, for the
-cover fighters of the story waves and for the sectors of the endless mission. The sea-port night
-scene ("GamePlay8") builds on the same pieces.
+ramp up from the south, and two watchtowers (8 and 12 m) from which the sniper missions are played.
+Every collider is navigation-static and tagged by surface. Cover points ring the spawn areas, for
+the cover fighters of the story waves and for the sectors of the endless mission. The sea-port
+night scene ("GamePlay8") builds on the same pieces.
 """
 
 import math
@@ -43,9 +43,10 @@ WAREHOUSE_WALLS = 16  # m from the warehouse centre to its walls (west, north an
 # (59 m unupgraded) of the warehouse door it guards and of the container yard its first wave comes
 # from. The second, mission 30's, stands between the crane gantry and the container yard, where
 # all of that mission's soldiers come from: within 47 m of each, high enough to see over the
-# gantry's deck and the yard's cover, its top narrow enough not to hide the yard below it.
-TOWERS = {"Watchtower1": (-18, 8, 110), "Watchtower2": (4, 10, 88)}
-TOWER_WIDTHS = {"Watchtower1": 6, "Watchtower2": 4}  # m, square
+# gantry's deck (its eye above the gantry's snipers) and the yard's cover, its top narrow enough
+# not to hide the yard below it.
+TOWERS = {"Watchtower1": (-18, 8, 110), "Watchtower2": (4, 12, 88)}
+TOWER_WIDTHS = {"Watchtower1": 6, "Watchtower2": 2}  # m, square
 # Ramps up to the raised areas from the south, about 20 degrees: (area, x of the ramp, length on
 # the ground, width).
 RAMPS = [("cranes", -30, 33, 4), ("roofs", 8, 25, 4)]
