@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/io/Resources.h"
 #include "engine/nav/Navigation.h"
+#include "engine/physics/Physics.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "hud/GUI_Controller.h"
@@ -77,13 +80,18 @@ const std::vector<SceneCase>& Cases() {
         {"GamePlay4", M::k_JungleNight_Endless, {"CampCover30", "BridgeCover330"}, {}},
         {"GamePlay5",
          M::k_TunnelBombs,
-         {"Bomb 0-0", "Bomb 0-1"},
+         {"Bomb 0-0", "Bomb 0-1", "LevelPickupsManager/TunnelBombsPickups/AmmoPowerUp1",
+          "LevelPickupsManager/TunnelBombsPickups/MedicBox2"},
          {},
          false,
          false,
-         Waves::Bombs,
-         {"StartCam"}},
-        {"GamePlay5", M::k_TunnelDark, {}, {}, true},
+         Waves::Bombs},
+        {"GamePlay5",
+         M::k_TunnelDark,
+         {"LevelPickupsManager/TunnelDarkPickups/MedicBox1",
+          "LevelPickupsManager/TunnelDarkPickups/AmmoPowerUp2"},
+         {},
+         true},
         {"GamePlay5",
          M::k_TunnelHostages_Legendary,
          {"Hostage 0-0"},
@@ -91,8 +99,17 @@ const std::vector<SceneCase>& Cases() {
          true,
          false,
          Waves::Hostages},
-        {"GamePlay5", M::k_TunnelCollection, {"Package 0", "Package 4"}, {}, true},
-        {"GamePlay5", M::k_TunnelDestruction, {"Target 0", "Target 4"}, {}, true, true},
+        {"GamePlay5",
+         M::k_TunnelCollection,
+         {"Package 0", "Package 4", "LevelPickupsManager/TunnelBombsPickups/MedicBox6"},
+         {},
+         true},
+        {"GamePlay5",
+         M::k_TunnelDestruction,
+         {"Target 0", "Target 4", "LevelPickupsManager/TunnelBombsPickups/AmmoPowerUp5"},
+         {},
+         true,
+         true},
     };
     return cases;
 }
@@ -119,8 +136,8 @@ TEST_F(NightJungleAndTunnelScenesTest, EachMissionFindsWhatItLooksUp) {
         LogCapture log;
         ASSERT_TRUE(Engine::Boot(c.scene));
         // The rig is assembled at 1 s, the render settings come at 0.25 s; the dark tunnel's
-        // power is cut at 6 s.
-        Engine::RunFor(c.mission == M::k_TunnelDark ? 7.f : 3.f);
+        // power is cut at 6 s, the bombs' start camera plays 4 s before the mission begins.
+        Engine::RunFor(c.mission == M::k_TunnelDark || c.mission == M::k_TunnelBombs ? 7.f : 3.f);
 
         for (const auto& line : log.Lines())
             if (line.level >= LogLevel::Warning && !Pending(c, line.text))
@@ -173,6 +190,94 @@ TEST_F(NightJungleAndTunnelScenesTest, EachMissionFindsWhatItLooksUp) {
             EXPECT_TRUE(controller->tunnelMapEntryPoint->GetComponent<BeforeAfterSystem>());
         }
     }
+}
+
+void BootTunnel(M mission) {
+    Engine::Reset();
+    PlayerPrefs::UseMemory();
+    PlayerPrefs::SetInt("currentLevel", static_cast<int>(mission));
+    auto& game          = GameState::GetInstance();
+    game.currentMission = mission;
+    game.isInTutorial   = false;
+    ASSERT_TRUE(Engine::Boot("GamePlay5"));
+}
+
+// Mission 5 opens on its start camera, which looks up the tunnel at the soldiers of the first wave;
+// the intro over, the player's camera takes over.
+TEST_F(NightJungleAndTunnelScenesTest, TheBombsStartCameraShowsTheFirstWave) {
+    BootTunnel(M::k_TunnelBombs);
+    Engine::RunFor(0.5f);
+    auto controller = GameController::instance;
+    ASSERT_TRUE(controller && controller->startCam);
+    EXPECT_TRUE(controller->startCam->enabled());
+    const Vector3 eye     = controller->startCam->transform()->position();
+    const Vector3 forward = controller->startCam->transform()->forward();
+    PlistValue    first   = controller->enemyWaves;
+    first.array().resize(1);
+    const std::vector<Vector3> spots = SpawnPoints(first, "-");
+    ASSERT_FALSE(spots.empty());
+    for (const Vector3& spot : spots) {
+        const Vector3 to = glm::normalize(spot + Vector3(0, 1, 0) - eye);
+        EXPECT_GT(glm::dot(to, forward), std::cos(glm::radians(30.f)))
+            << "in view: " << spot.x << ", " << spot.z;
+        EXPECT_FALSE(Physics::Linecast(eye, spot + Vector3(0, 1, 0), 1 << 19))
+            << "not behind rock: " << spot.x << ", " << spot.z;
+    }
+    Engine::RunFor(5);
+    EXPECT_TRUE(controller->missionBegun);
+    EXPECT_FALSE(controller->startCam->enabled());
+}
+
+// Mission 21's reinforcements come only while the player is in the tunnel: the detector in the
+// south mouth tells the side he last came out on.
+TEST_F(NightJungleAndTunnelScenesTest, TheMouthsDetectorTellsInsideFromOutside) {
+    BootTunnel(M::k_TunnelDestruction);
+    Engine::RunFor(1.5f);
+    auto controller = GameController::instance;
+    auto player     = GameObject::FindWithTag("Player");
+    ASSERT_TRUE(controller && controller->tunnelMapEntryPoint && player);
+    auto detector = controller->tunnelMapEntryPoint->GetComponent<BeforeAfterSystem>();
+    ASSERT_TRUE(detector);
+    const struct {
+        const char*        walk;
+        std::vector<float> z;  // the player's steps along the tunnel's line
+        bool               inside, outside;
+    } cases[] = {
+        {"in from the start", {-4, 4, 8, 12, 16}, true, false},
+        {"back out", {12, 8, 4, -2}, false, true},
+        {"to the centre and back in", {4, 8, 12}, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.walk);
+        for (float z : c.z) {
+            player->transform()->SetPosition({0, 1.1f, z});
+            Engine::RunFor(0.1f);
+        }
+        EXPECT_EQ(detector->isAfterPoint, c.inside);
+        EXPECT_EQ(detector->isBeforePoint, c.outside);
+    }
+}
+
+// The rock between the chambers and the crates stop the soldiers' sight (the props' layer); a
+// chamber's own floor is open.
+TEST_F(NightJungleAndTunnelScenesTest, TheTunnelsRockHidesOneChamberFromAnother) {
+    BootTunnel(M::k_TunnelDark);
+    Engine::Step();
+    constexpr int kSight = (1 << 10) | (1 << 19);
+    const struct {
+        const char* what;
+        Vector3     from, to;
+        bool        blocked;
+    } cases[] = {
+        {"hall to depot", {5, 1.6f, 60}, {20, 1.6f, 140}, true},
+        {"entrance to junction", {0, 1.6f, 20}, {-15, 1.6f, 100}, true},
+        {"junction to exit", {-15, 1.6f, 100}, {0, 1.6f, 185}, true},
+        {"past the hall's crate", {-3, 0.8f, 54}, {-3, 0.8f, 62}, true},
+        {"across the hall", {0, 1.6f, 55}, {10, 1.6f, 65}, false},
+        {"up the passage to the hall", {0, 1.6f, 20}, {5, 1.6f, 60}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Physics::Linecast(c.from, c.to, kSight), c.blocked) << c.what;
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "mission/HostageManager.h"
 #include "mission/HostageScript.h"
 #include "mission/LandMineManager.h"
+#include "mission/MedicBoxScript.h"
 #include "mission/NextWaveTrigger.h"
 #include "mission/ObjectivesManager.h"
 #include "tests/e2e/SceneChecks.h"
@@ -83,9 +84,10 @@ Ref<T> On(const Ref<GameObject>& obj) {
 
 struct Case {
     M                     mission;
-    Vector3               start;         // where the player stands (body centre)
-    std::function<void()> objects;       // checks the mission's level objects
-    bool                  dusk = false;  // the terraces and the sky in their dusk materials
+    Vector3               start;              // where the player stands (body centre)
+    std::function<void()> objects;            // checks the mission's level objects
+    bool                  dusk    = false;    // the terraces and the sky in their dusk materials
+    const char*           pickups = nullptr;  // the one pickup group switched on
 };
 
 void NoObjects() {}
@@ -156,10 +158,22 @@ class PathwaySceneTest : public ShippedResourcesTest {
 
 TEST_F(PathwaySceneTest, EachMissionBeginsWithItsWaveAndObjects) {
     const Case cases[] = {
-        {M::k_PathwayToTunnel_Part1, {-34, 1.1f, 1}, Mines},
-        {M::k_PathwayToTunnel_Part2, {-20, 1.1f, 20}, NoObjects},
-        {M::k_PathwayBackwards_Part1, {12, 16.1f, 205}, NoObjects},
-        {M::k_PathwayBackwards_Part2, {63, 4.1f, 51}, NoObjects},
+        {M::k_PathwayToTunnel_Part1, {-34, 1.1f, 1}, Mines, false, "PathwayToTunnel_Part1Pickups"},
+        {M::k_PathwayToTunnel_Part2,
+         {-20, 1.1f, 20},
+         NoObjects,
+         false,
+         "PathwayToTunnel_Part2Pickups"},
+        {M::k_PathwayBackwards_Part1,
+         {12, 16.1f, 205},
+         NoObjects,
+         false,
+         "PathwayBackwards_Part1Pickups"},
+        {M::k_PathwayBackwards_Part2,
+         {63, 4.1f, 51},
+         NoObjects,
+         false,
+         "PathwayBackwards_Part2Pickups"},
         {M::k_PathwayRescue_Hostage, {12, 16.1f, 205}, Hostage, true},
         {M::k_PathwayDocuments, {12, 16.1f, 205}, Package, true},
         {M::k_PathwayBlockage, {-34, 1.1f, 1}, TimedExtraction, true},
@@ -202,6 +216,20 @@ TEST_F(PathwaySceneTest, EachMissionBeginsWithItsWaveAndObjects) {
             EXPECT_NEAR(p.y, height, 0.5) << soldier->name;
         }
         c.objects();
+        // The mission's own clips and health boxes, on the ground of their terraces.
+        auto pickups = GameObject::Find("LevelPickupsManager");
+        ASSERT_TRUE(pickups);
+        for (Transform* group : pickups->transform()->Children()) {
+            const bool own = c.pickups && group->name() == c.pickups;
+            EXPECT_EQ(group->gameObject()->activeSelf(), own) << group->name();
+            if (!own) continue;
+            EXPECT_FALSE(group->GetComponentsInChildren<MedicBoxScript>().empty());
+            for (Transform* item : group->Children()) {
+                NavMeshHit hit;
+                EXPECT_TRUE(NavMesh::SamplePosition(item->position(), hit, 1.0f, NavMesh::AllAreas))
+                    << item->name();
+            }
+        }
 
         if (c.mission != M::k_PathwayBlockage) {
             EXPECT_TRUE(FindObjectsOfType<BlockageManager>().empty()) << "the road is open";

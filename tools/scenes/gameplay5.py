@@ -9,8 +9,12 @@ cliff faces close the rock at the mouths and the ceiling is a collider of its ow
 navigation bake. South of the mouth lie the starts and the extraction point (the one object
 tagged "Checkpoint").
 
-Level objects: the bombs of mission 5, the hostages of mission 15 with their goal at the mouth,
-the packages of mission 20, the equipment of mission 21 and its passage detector at the junction.
+Level objects: the start camera of mission 5 in the entrance chamber, looking up the tunnel at the
+first wave; the bombs of mission 5, the hostages of mission 15 with their goal at the mouth, the
+packages of mission 20, the equipment of mission 21 and its passage detector in the south mouth
+(the near side is outside, the far side in the tunnel); the pickup groups of missions 5, 20 and 21
+and of mission 6, clips and health boxes along the way. The rock and the crates stop the soldiers'
+sight and shots (the props' layer).
 """
 
 import math
@@ -32,6 +36,9 @@ CELL = 2.5     # m, the rock grid
 GRID_X = (-60, 60)
 GRID_Z = (6, 204)  # the cliff faces stand on the first and last rows
 WALL_HEIGHT = 6.5
+# The rock and the crates block the soldiers' sight and stop their shots: both pass through anything
+# but the layers of props (19) and mission objects (10).
+COVER_LAYER = 19
 
 # Start transforms (x, y, z): missions 5, 20 and 21 start at playerStartPos and 15 at
 # playerStartPos3 outside the south mouth, 6 at playerStartPosDark inside past the entrance; the
@@ -89,7 +96,25 @@ PACKAGE_TIME = 120
 TARGETS = [(0, 0, 66), (-20, 0, 96), (-45, 0, 114), (26, 0, 140), (3, 0, 190)]
 TARGET_TIME = 150
 EXTRACTION = (0, 0, -10)
-PASSAGE_DETECTOR = (-15, 0, 100)
+# The passage detector's centre trigger stands in the south mouth; its before trigger 4 m south of
+# it, outside, its after trigger 4 m north, in the tunnel.
+PASSAGE_DETECTOR = (0, 0, 8)
+
+# Mission 5's start camera: in the entrance chamber, looking up the passage to the hall, where its
+# first wave stands (its patrol walks the hall's first path).
+START_CAM = (-2, 4, 12)
+START_CAM_LOOKS_AT = (5, 1, 58)
+
+# The pickup groups, switched on in their own missions: clips ("AmmoPowerUp") and health boxes
+# ("MedicBox") in the chambers, by the walls, clear of the spawn points' middle.
+PICKUP_GROUPS = {
+    "pickupTunnelBombs": [("AmmoPowerUp", (-4, 0.5, 26)), ("MedicBox", (4, 0, 48)),
+                          ("AmmoPowerUp", (-9, 0.5, 98)), ("MedicBox", (-40, 0, 108)),
+                          ("AmmoPowerUp", (28, 0.5, 138)), ("MedicBox", (-4, 0, 178))],
+    "pickupTunnelDark": [("MedicBox", (-3, 0, 34)), ("AmmoPowerUp", (10, 0.5, 52)),
+                         ("MedicBox", (-22, 0, 94)), ("AmmoPowerUp", (-40, 0.5, 100)),
+                         ("MedicBox", (14, 0, 134)), ("AmmoPowerUp", (5, 0.5, 190))],
+}
 
 # The tunnel's look: the rock, the timber beams and the lamps, whose materials the player's goggles
 # and mission 6's power cut swap (the rock flickers before the cut).
@@ -186,6 +211,7 @@ def level(d):
         z = GRID_Z[0] + (j + depth / 2) * CELL
         lv.box(f"Rock{n + 1}", (x, WALL_HEIGHT / 2, z), (w * CELL, WALL_HEIGHT, depth * CELL),
                "Stone")
+        lv.parts[-1]["layer"] = COVER_LAYER
     # Props in the chambers: crates and a cart for cover.
     for name, at, size, surface in [
             ("HallCrate1", (-3, 0.75, 58), (1.5, 1.5, 1.5), "Wood"),
@@ -194,6 +220,7 @@ def level(d):
             ("DepotCrates", (13, 1, 140), (2, 2, 4), "Wood"),
             ("ExitCrate", (5, 0.75, 181), (1.5, 1.5, 1.5), "Wood")]:
         lv.box(name, at, size, surface)
+        lv.parts[-1]["layer"] = COVER_LAYER
     return d.node("Level", children=lv.parts)
 
 
@@ -256,11 +283,34 @@ def mission_objects(d):
     destruction = d.node("DestructibleManager", [comp(
         "DestructibleManager", timerLimit=TARGET_TIME, destructibles=[ref(t) for t in targets])],
         targets)
-    detector = d.node("PassageDetector", [comp("BeforeAfterSystem")], pos=PASSAGE_DETECTOR)
+    detector = placed(d, "PassageDetector", "PassageDetector", PASSAGE_DETECTOR)
 
     objects = [d.node("MissionObjects", children=[extraction, bombs, hostages, collection,
                                                   destruction, detector])]
     return objects, {"tunnelMapEntryPoint": ref(detector)}
+
+
+def start_camera(d):
+    """A shipped start camera, turned toward what it shows."""
+    (x, y, z), (tx, ty, tz) = START_CAM, START_CAM_LOOKS_AT
+    dx, dy, dz = tx - x, ty - y, tz - z
+    yaw = math.degrees(math.atan2(dx, dz))
+    pitch = math.degrees(math.atan2(-dy, math.hypot(dx, dz)))  # positive looks down
+    cam = d.instance("StartCamera", "StartCam")
+    cam["transform"] = {"position": list(START_CAM), "rotation": [round(pitch, 3), round(yaw, 3), 0]}
+    return cam
+
+
+def pickups(d):
+    groups = {}
+    for field, items in PICKUP_GROUPS.items():
+        kids = []
+        for i, (prefab_name, at) in enumerate(items):
+            kids.append(placed(d, prefab_name, f"{prefab_name}{i + 1}", at))
+        groups[field] = d.node(field[len("pickup"):] + "Pickups", children=kids, active=False)
+    return d.node("LevelPickupsManager", [comp("LevelPickupsManager",
+                                               **{f: ref(g) for f, g in groups.items()})],
+                  list(groups.values()))
 
 
 def build():
@@ -269,7 +319,7 @@ def build():
     def extras(d):
         objects, fields = mission_objects(d)
         looks, weapons["fields"] = look(d)
-        return [ceiling(d), looks] + objects, fields
+        return [ceiling(d), looks] + objects + [start_camera(d), pickups(d)], fields
 
     doc = frame(Doc(), level=level, paths=PATHS, start_transforms=STARTS,
                 start_rotation=START_ROTATION, objectives=OBJECTIVES, music=MUSIC,

@@ -45,6 +45,9 @@ TERRACES = [("Bend", 50, 95, 3), ("Ledge", 95, 132, 8), ("Pass", 132, 172, 12), 
 RAMPS = [("RampBend", 30, 36, 50), ("RampLedge", -25, 80, 95), ("RampPass", 10, 120, 132),
          ("RampGate", -30, 160, 172)]
 RAMP_WIDTH = 8
+# The cover, the terraces' rock steps and the cut block the soldiers' sight and stop their shots:
+# both pass through anything but the layers of props (19) and mission objects (10).
+COVER_LAYER = 19
 
 # The rock cut north of the gate: its two walls leave an opening from x -18 to -2.
 CUT_Z, CUT_DEPTH, CUT_HEIGHT = 211, 4, 6
@@ -116,12 +119,18 @@ BLOCKAGE_PROPS = [("BlockageCrates", (-14.5, 16, 210.5), (4, 2, 2), "Wood"),
 BLOCKAGE_WALL = ((-10, 18, 212.5), (OPENING[1] - OPENING[0], 6, 0.5))
 
 # The pickup groups of the missions that have one (3, 4, 13 and 14), switched on in their own
-# mission: clips along each mission's way.
+# mission: clips along each mission's way and a health box on each terrace it fights over.
 PICKUP_GROUPS = {
     "pickupPathwayToTunnel_Part1": [(-25, 0.5, 15), (25, 3.5, 60), (-40, 8.5, 112)],
     "pickupPathwayToTunnel_Part2": [(-15, 0.5, 25), (-28, 8.5, 100), (22, 12.5, 140)],
     "pickupPathwayBackwards_Part1": [(2, 15.5, 186), (22, 12.5, 140), (-40, 8.5, 112)],
     "pickupPathwayBackwards_Part2": [(55, 3.5, 60), (-40, 8.5, 112), (-15, 0.5, 25)],
+}
+MEDIC_BOXES = {
+    "pickupPathwayToTunnel_Part1": [(-28, 0, 8), (14, 3, 58), (-10, 8, 100)],
+    "pickupPathwayToTunnel_Part2": [(-26, 0, 26), (44, 3, 56), (-8, 8, 118)],
+    "pickupPathwayBackwards_Part1": [(20, 15, 200), (30, 12, 140), (-42, 8, 118)],
+    "pickupPathwayBackwards_Part2": [(58, 3, 56), (-10, 8, 100), (-26, 0, 26)],
 }
 
 
@@ -139,6 +148,7 @@ def level(d):
     for name, south, north, top in TERRACES:
         lv.box(f"Terrace{name}", (middle, top / 2, (south + north) / 2), (width, top, north - south),
                "Stone")
+        lv.parts[-1]["layer"] = COVER_LAYER
         rendered.append(lv.parts[-1])
     # The edge of the map: rock faces higher than the top terrace.
     for name, centre, size in [("EdgeSouth", (middle, 10, -23), (width + 2, 20, 1)),
@@ -158,11 +168,13 @@ def level(d):
     for name, x0, x1 in [("CutWest", WEST, OPENING[0]), ("CutEast", OPENING[1], EAST)]:
         lv.box(name, ((x0 + x1) / 2, top + CUT_HEIGHT / 2, CUT_Z), (x1 - x0, CUT_HEIGHT, CUT_DEPTH),
                "Stone")
+        lv.parts[-1]["layer"] = COVER_LAYER
     for area, (_, cover) in AREAS.items():
         for i, (name, bearing, size, surface) in enumerate(cover):
             cx, cy, cz = bearing_point(area, bearing, 2 + max(size[0], size[2]) / 2)
             lv.box(f"{area.capitalize()}{name}{i + 1}", (cx, cy + size[1] / 2, cz), size, surface,
                    rot=(0, bearing, 0))
+            lv.parts[-1]["layer"] = COVER_LAYER
     # Trees on the ground at the foot and along the terraces' west and east sides.
     trees = [(-50, 5), (-40, 30), (-30, 45), (45, 10), (55, 30), (62, 45), (-52, 70), (60, 85),
              (-50, 120), (55, 115), (-45, 150), (50, 165), (40, 190), (-48, 200)]
@@ -233,6 +245,10 @@ def pickups(d):
             clip = d.instance("AmmoPowerUp", f"Clip{i + 1}")
             clip["transform"] = {"position": list(at)}
             clips.append(clip)
+        for i, at in enumerate(MEDIC_BOXES[field]):
+            box = d.instance("MedicBox", f"MedicBox{i + 1}")
+            box["transform"] = {"position": list(at)}
+            clips.append(box)
         groups[field] = d.node(field[len("pickup"):] + "Pickups", children=clips, active=False)
     manager = d.node("LevelPickupsManager", [comp("LevelPickupsManager",
                                                   **{f: ref(g) for f, g in groups.items()})],
