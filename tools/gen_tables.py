@@ -285,10 +285,11 @@ def story_waves():
         group(g7, "Sniper1", "cranes", 2) + group(g7, "Cover1", "docks", 3),
         group(g7, "Sniper1", "roofs", 2) + group(g7, "Cover2", "containers", 3),
     ]
+    # Held from the second watchtower: every wave within the sniper rifle's reach of it.
     w["k_SeaPortSniper2"] = [
         group(g7, "Sniper1", "cranes", 2) + group(g7, "Cover1", "containers", 3),
-        group(g7, "Sniper2", "roofs", 2) + group(g7, "Cover2", "warehouse", 3),
-        group(g7, "Sniper2", "cranes", 2, first=2) + group(g7, "Cover2", "pier", 3),
+        group(g7, "Sniper2", "cranes", 2, first=4) + group(g7, "Cover2", "containers", 3, first=3),
+        group(g7, "Sniper2", "cranes", 2, first=2) + group(g7, "Cover2", "containers", 3, first=6),
     ]
     w["k_SeaPortEnemyBazookas"] = [
         group(g7, "Bazooka1", "roofs", 1) + group(g7, "Cover1", "docks", 3),

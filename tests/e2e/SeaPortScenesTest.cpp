@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,12 +18,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/io/Resources.h"
 #include "engine/nav/Navigation.h"
+#include "engine/physics/Physics.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "hud/GUI_Controller.h"
 #include "mission/BreakableObject.h"
 #include "mission/GameController.h"
 #include "mission/WeaponRepository.h"
 #include "mission/WeaponRepositoryManager.h"
+#include "player/PlayerWeapons.h"
+#include "player/WeaponBehavior.h"
 #include "tests/e2e/SceneChecks.h"
 
 namespace {
@@ -187,6 +192,95 @@ INSTANTIATE_TEST_SUITE_P(Missions, SeaPortScenesTest, ::testing::ValuesIn(kCases
                          [](const auto& info) {
                              return std::string(GameState::NameOf(info.param.mission)).substr(2);
                          });
+
+// The missions held from a watchtower: the rifle the mission gives reaches every soldier its waves
+// bring, and the tower sees him. Snipers and soldiers who come for the player are in reach where
+// they appear; soldiers who come for a target are somewhere on their walk to it before they are
+// near enough to fire at it whatever shooting range they drew.
+struct TowerCase {
+    M           mission;
+    const char* target;     // the tag of what the soldiers come for; none: the player
+    float       shootFrom;  // m from the target, the near end of the soldiers' shooting range
+};
+const TowerCase kTowerCases[] = {
+    {M::k_SeaPortSniper, "Target1", 35},
+    {M::k_SeaPortSniper2, nullptr, 0},
+};
+
+constexpr float       kChest       = 1.3f;              // m above a soldier's feet
+constexpr int         kLevelLayers = 1 << 0 | 1 << 19;  // the level's walls, decks and cover
+constexpr const char* kEveryPost   = "-";               // no preset's name: snipers count too
+
+// The points, 0.5 m apart, a soldier walking from `from` to `at` passes until he is `near` m from
+// it; `from` alone when no target is given.
+std::vector<Vector3> WalkPoints(const Vector3& from, const Vector3* at, float near) {
+    if (!at) return {from};
+    NavMeshPath path;
+    NavMesh::CalculatePath(from, *at, NavMesh::AllAreas, path);
+    std::vector<Vector3> points;
+    for (size_t i = 1; i < path.corners.size(); ++i) {
+        const Vector3 a = path.corners[i - 1], b = path.corners[i];
+        const int     steps = std::max(1, static_cast<int>(glm::distance(a, b) / 0.5f));
+        for (int k = 0; k <= steps; ++k) {
+            const Vector3 p = a + (b - a) * (static_cast<float>(k) / static_cast<float>(steps));
+            if (glm::distance(p, *at) < near) return points;
+            points.push_back(p);
+        }
+    }
+    return points;
+}
+
+TEST_F(ShippedResourcesTest, EverySoldierOfATowerMissionComesWithinTheRiflesReach) {
+    for (const TowerCase& c : kTowerCases) {
+        SCOPED_TRACE(GameState::NameOf(c.mission));
+        Engine::Reset();
+        PlayerPrefs::UseMemory();
+        PlayerPrefs::SetInt("currentLevel", static_cast<int>(c.mission));
+        auto& game          = GameState::GetInstance();
+        game.currentMission = c.mission;
+        game.isInTutorial   = false;
+        ASSERT_TRUE(Engine::Boot("GamePlay7"));
+        Engine::RunFor(1);
+        auto controller = GameController::instance;
+        auto weapons    = FindObjectOfType<PlayerWeapons>();
+        ASSERT_TRUE(controller && weapons && weapons->mainCamTransform);
+        auto rifle = weapons->Slot(weapons->currentWeapon);
+        ASSERT_TRUE(rifle);
+        const Vector3 eye   = weapons->mainCamTransform->position();
+        const float   reach = rifle->range;
+        Vector3       target{};
+        if (c.target) {
+            Ref<GameObject> o = GameObject::FindWithTag(c.target);
+            ASSERT_TRUE(o) << c.target;
+            target = o->transform()->position();
+        }
+        const std::vector<Vector3> spawns = SpawnPoints(controller->enemyWaves, kEveryPost);
+        EXPECT_FALSE(spawns.empty());
+        for (const Vector3& spawn : spawns) {
+            std::string why = "no way to the target";
+            bool        hit = false;
+            for (const Vector3& feet :
+                 WalkPoints(spawn, c.target ? &target : nullptr, c.shootFrom)) {
+                const Vector3      chest = feet + Vector3(0, kChest, 0);
+                const float        far   = glm::distance(eye, chest);
+                RaycastHit         cover;
+                std::ostringstream at;
+                at << "at " << feet.x << ", " << feet.y << ", " << feet.z << ": " << far << " m";
+                if (far > reach) {
+                    why = at.str() + ", out of reach";
+                } else if (Physics::Raycast(eye, glm::normalize(chest - eye), cover, far,
+                                            kLevelLayers, QueryTriggerInteraction::Ignore)) {
+                    why = at.str() + ", behind " + (cover.collider ? cover.collider->name() : "");
+                } else {
+                    hit = true;
+                    break;
+                }
+            }
+            EXPECT_TRUE(hit) << "the soldier from " << spawn.x << ", " << spawn.y << ", " << spawn.z
+                             << " is never in reach and sight: " << why;
+        }
+    }
+}
 
 // Mission 28: the prop hiders take away the cover from which the crate at the warehouse door
 // cannot be seen (behind walls, on the far side of platforms), and keep the rest for the fight.

@@ -3,10 +3,10 @@
 The level: a concrete quay with the sea beyond its eastern wall; cargo at the docks, a container
 yard, a warehouse open to the east, a wooden pier, a crane gantry (12 m) and a roofed block (9 m)
 that carry spawn areas of the game configuration (tools/gen_tables.py) off the ground, each with a
-ramp up from the south, and two watchtowers (8 m) from which the sniper missions are played. Every
-collider is navigation-static and tagged by surface. Cover points ring the spawn areas, for the
-cover fighters of the story waves and for the sectors of the endless mission. The sea-port night
-scene ("GamePlay8") builds on the same pieces.
+ramp up from the south, and two watchtowers (8 and 12 m) from which the sniper missions are played.
+Every collider is navigation-static and tagged by surface. Cover points ring the spawn areas, for
+the cover fighters of the story waves and for the sectors of the endless mission. The sea-port
+night scene ("GamePlay8") builds on the same pieces.
 """
 
 import math
@@ -40,8 +40,13 @@ COVER_LAYER = 19
 PLATFORM_MARGIN = 4  # m of deck beyond a raised area's radius, room for its cover ring
 WAREHOUSE_WALLS = 16  # m from the warehouse centre to its walls (west, north and south)
 # Top centre of each watchtower. The first, mission 28's, stands within the sniper rifle's reach
-# (55 m) of the warehouse door it guards and of the container yard its first wave comes from.
-TOWERS = {"Watchtower1": (-18, 8, 110), "Watchtower2": (10, 8, 30)}
+# (59 m unupgraded) of the warehouse door it guards and of the container yard its first wave comes
+# from. The second, mission 30's, stands between the crane gantry and the container yard, where
+# all of that mission's soldiers come from: within 47 m of each, high enough to see over the
+# gantry's deck (its eye above the gantry's snipers) and the yard's cover, its top narrow enough
+# not to hide the yard below it.
+TOWERS = {"Watchtower1": (-18, 8, 110), "Watchtower2": (4, 12, 88)}
+TOWER_WIDTHS = {"Watchtower1": 6, "Watchtower2": 2}  # m, square
 # Ramps up to the raised areas from the south, about 20 degrees: (area, x of the ramp, length on
 # the ground, width).
 RAMPS = [("cranes", -30, 33, 4), ("roofs", 8, 25, 4)]
@@ -160,9 +165,10 @@ def warehouse(lv, centre, walls=WAREHOUSE_WALLS, height=7):
     lv.box("WarehouseRoof", (cx, height + 0.25, cz), (2 * walls, 0.5, 2 * walls), "Metal")
 
 
-def towers(lv, tops):
+def towers(lv, tops, widths=None):
     for name, (x, top, z) in tops.items():
-        lv.box(name, (x, top / 2, z), (6, top, 6), "Wood")
+        width = (widths or {}).get(name, 6)
+        lv.box(name, (x, top / 2, z), (width, top, width), "Wood")
 
 
 def level(d):
@@ -177,7 +183,7 @@ def level(d):
         south = cz - r - PLATFORM_MARGIN
         lv.ramp(f"{area.capitalize()}Ramp", (x, 0, south - run), (x, top, south), width,
                 RAISED[area])
-    towers(lv, TOWERS)
+    towers(lv, TOWERS, TOWER_WIDTHS)
     area_cover(lv, AREAS, COVER_LAYER)
     # Stacks of containers between the areas, on a fixed pattern: (x, z, turned, layers).
     stacks = [(-70, 40, False, 2), (-60, 95, True, 1), (-20, 30, False, 1), (60, 95, True, 2),
