@@ -121,6 +121,28 @@ class Level:
         self.box(name, centre, (width, 1, length), surface, rot=(-angle, 0, 0))
 
 
+def bearing_point(area, bearing, extra):
+    """The point `extra` m beyond the rim of a spawn area ((centre x, y, z, radius), ...) toward a
+    bearing in degrees from north."""
+    (cx, cy, cz, r), _ = area
+    a = math.radians(bearing)
+    return cx + (r + extra) * math.sin(a), cy, cz + (r + extra) * math.cos(a)
+
+
+def look_at(at, target):
+    """Euler angles (degrees: pitch down, yaw from north) that turn a view at `at` to `target`."""
+    dx, dy, dz = (t - a for t, a in zip(target, at))
+    return [round(math.degrees(math.atan2(-dy, math.hypot(dx, dz))), 3),
+            round(math.degrees(math.atan2(dx, dz)), 3), 0]
+
+
+def aim_start_camera(doc, target):
+    """Turns the scene's "StartCam" among the world objects toward `target`."""
+    for o in doc["objects"][-1]["children"]:  # the world objects
+        if o["name"] == "StartCam":
+            o["transform"]["rotation"] = look_at(o["transform"]["position"], target)
+
+
 # --- The frame of a mission scene ----------------------------------------------------------------
 
 # The controller's start fields in the order a scene file lists them.

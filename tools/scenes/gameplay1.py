@@ -9,7 +9,7 @@ looks north.
 
 import math
 
-from scenes.common import Doc, Level, comp, frame, prefab, ref  # noqa: F401
+from scenes.common import Doc, Level, bearing_point, comp, frame, prefab, ref  # noqa: F401
 
 SCENE = "GamePlay1"
 
@@ -92,12 +92,6 @@ def endless_cover(d):
     return d.node("CoverPoints", children=crates), registry
 
 
-def bearing_point(area, bearing, extra):
-    (cx, cy, cz, r), _ = AREAS[area]
-    a = math.radians(bearing)
-    return cx + (r + extra) * math.sin(a), cy, cz + (r + extra) * math.cos(a)
-
-
 def level(d):
     lv = Level(d)
     lv.box("Ground", (5, -0.5, 100), (220, 1, 250), "Dirt")
@@ -112,7 +106,7 @@ def level(d):
     lv.ramp("RidgeRamp", (x, 0, z - half - 12), (x, top, z - half), 8, "Dirt")
     for area, (_, cover) in AREAS.items():
         for i, (name, bearing, size, surface) in enumerate(cover):
-            cx, cy, cz = bearing_point(area, bearing, 2 + max(size[0], size[2]) / 2)
+            cx, cy, cz = bearing_point(AREAS[area], bearing, 2 + max(size[0], size[2]) / 2)
             lv.box(f"{area.capitalize()}{name}{i + 1}", (cx, cy + size[1] / 2, cz), size, surface,
                    rot=(0, bearing, 0))
             lv.parts[-1]["layer"] = COVER_LAYER

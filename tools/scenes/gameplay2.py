@@ -8,7 +8,7 @@ positions. The bombers' waves come with groups of explosive barrels on their way
 
 import math
 
-from scenes.common import Doc, Level, comp, frame, ref
+from scenes.common import Doc, Level, aim_start_camera, bearing_point, comp, frame, ref
 
 SCENE = "GamePlay2"
 
@@ -83,25 +83,6 @@ BOMBER_BARRELS = [
 ]
 
 
-def look_at(at, target):
-    """Euler angles (degrees: pitch down, yaw from north) that turn a view at `at` to `target`."""
-    dx, dy, dz = (t - a for t, a in zip(target, at))
-    return [round(math.degrees(math.atan2(-dy, math.hypot(dx, dz))), 3),
-            round(math.degrees(math.atan2(dx, dz)), 3), 0]
-
-
-def aim_start_camera(doc, target):
-    for o in doc["objects"][-1]["children"]:  # the world objects
-        if o["name"] == "StartCam":
-            o["transform"]["rotation"] = look_at(o["transform"]["position"], target)
-
-
-def bearing_point(area, bearing, extra):
-    (cx, cy, cz, r), _ = AREAS[area]
-    a = math.radians(bearing)
-    return cx + (r + extra) * math.sin(a), cy, cz + (r + extra) * math.cos(a)
-
-
 def level(d):
     lv = Level(d)
     lv.box("Ground", (0, -0.5, 95), (170, 1, 230), "Dirt")
@@ -128,7 +109,7 @@ def level(d):
     lv.box("WaterTower", (-50, 4, 165), (3, 8, 3), "Metal")
     for area, (_, cover) in AREAS.items():
         for i, (name, bearing, size, surface) in enumerate(cover):
-            cx, cy, cz = bearing_point(area, bearing, 2 + max(size[0], size[2]) / 2)
+            cx, cy, cz = bearing_point(AREAS[area], bearing, 2 + max(size[0], size[2]) / 2)
             lv.box(f"{area.capitalize()}{name}{i + 1}", (cx, cy + size[1] / 2, cz), size, surface,
                    rot=(0, bearing, 0))
             lv.parts[-1]["layer"] = COVER_LAYER

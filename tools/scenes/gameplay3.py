@@ -13,7 +13,7 @@ in the offices and its extraction point is inside the south gate.
 
 import math
 
-from scenes.common import Doc, Level, comp, frame, ref
+from scenes.common import Doc, Level, aim_start_camera, bearing_point, comp, frame, ref
 
 SCENE = "GamePlay3"
 
@@ -109,25 +109,6 @@ DOCUMENTS = (-48, 0, 118)
 EXTRACTION = (0, 0, 30)
 
 
-def look_at(at, target):
-    """Euler angles (degrees: pitch down, yaw from north) that turn a view at `at` to `target`."""
-    dx, dy, dz = (t - a for t, a in zip(target, at))
-    return [round(math.degrees(math.atan2(-dy, math.hypot(dx, dz))), 3),
-            round(math.degrees(math.atan2(dx, dz)), 3), 0]
-
-
-def aim_start_camera(doc, target):
-    for o in doc["objects"][-1]["children"]:  # the world objects
-        if o["name"] == "StartCam":
-            o["transform"]["rotation"] = look_at(o["transform"]["position"], target)
-
-
-def bearing_point(area, bearing, extra):
-    (cx, cy, cz, r), _ = AREAS[area]
-    a = math.radians(bearing)
-    return cx + (r + extra) * math.sin(a), cy, cz + (r + extra) * math.cos(a)
-
-
 def level(d):
     lv = Level(d)
     lv.box("Ground", (-12.5, -0.5, 95), (195, 1, 230), "Dirt")
@@ -157,7 +138,7 @@ def level(d):
     lv.ramp("TowerStairs", (x, 0, z - half - 16), (x, top, z - half), 3, "Wood")
     for area, (_, cover) in AREAS.items():
         for i, (name, bearing, size, surface) in enumerate(cover):
-            cx, cy, cz = bearing_point(area, bearing, 2 + max(size[0], size[2]) / 2)
+            cx, cy, cz = bearing_point(AREAS[area], bearing, 2 + max(size[0], size[2]) / 2)
             lv.box(f"{area.capitalize()}{name}{i + 1}", (cx, cy + size[1] / 2, cz), size, surface,
                    rot=(0, bearing, 0))
             lv.parts[-1]["layer"] = COVER_LAYER

@@ -18,7 +18,7 @@ materials and the sky are swapped for their dusk versions.
 
 import math
 
-from scenes.common import Doc, Level, comp, frame, ref
+from scenes.common import Doc, Level, bearing_point, comp, frame, ref
 
 SCENE = "GamePlay6"
 
@@ -134,12 +134,6 @@ MEDIC_BOXES = {
 }
 
 
-def bearing_point(area, bearing, extra):
-    (cx, cy, cz, r), _ = AREAS[area]
-    a = math.radians(bearing)
-    return cx + (r + extra) * math.sin(a), cy, cz + (r + extra) * math.cos(a)
-
-
 def level(d):
     lv = Level(d)
     width, middle = EAST - WEST, (EAST + WEST) / 2
@@ -171,7 +165,7 @@ def level(d):
         lv.parts[-1]["layer"] = COVER_LAYER
     for area, (_, cover) in AREAS.items():
         for i, (name, bearing, size, surface) in enumerate(cover):
-            cx, cy, cz = bearing_point(area, bearing, 2 + max(size[0], size[2]) / 2)
+            cx, cy, cz = bearing_point(AREAS[area], bearing, 2 + max(size[0], size[2]) / 2)
             lv.box(f"{area.capitalize()}{name}{i + 1}", (cx, cy + size[1] / 2, cz), size, surface,
                    rot=(0, bearing, 0))
             lv.parts[-1]["layer"] = COVER_LAYER
