@@ -6,8 +6,6 @@ cover around the spawn areas of the game configuration (tools/gen_tables.py), wh
 positions. The bombers' waves come with groups of explosive barrels on their way in.
 """
 
-import math
-
 from scenes.common import Doc, Level, aim_start_camera, bearing_point, comp, frame, ref
 
 SCENE = "GamePlay2"

@@ -11,8 +11,6 @@ waves of mission 18 are tied up in the court, the offices and the cells; mission
 in the offices and its extraction point is inside the south gate.
 """
 
-import math
-
 from scenes.common import Doc, Level, aim_start_camera, bearing_point, comp, frame, ref
 
 SCENE = "GamePlay3"

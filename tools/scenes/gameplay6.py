@@ -16,8 +16,6 @@ entry 1 is the escort goal's marker). Missions 22 to 24 are played at dusk: the 
 materials and the sky are swapped for their dusk versions.
 """
 
-import math
-
 from scenes.common import Doc, Level, bearing_point, comp, frame, ref
 
 SCENE = "GamePlay6"
