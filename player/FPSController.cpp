@@ -96,16 +96,17 @@ void FPSController::Sway() {
 void FPSController::Turn() {
     const float delay = delayMouse > 0 ? delayMouse : 1;  // a scene's 0 means no smoothing
     if (mouseUsed) {
-        rotationXtemp +=
-            mouseDirection.x * sensitivityX * sensitivityXMult + noisedeltaX * breathHolderVal;
+        rotationXtemp += TakeBackSideClimb(mouseDirection.x * sensitivityX * sensitivityXMult) +
+                         noisedeltaX * breathHolderVal;
         rotationYtemp +=
             mouseDirection.y * sensitivityY * sensitivityYMult + noisedeltaY * breathHolderVal;
         rotationX += (rotationXtemp - rotationX) / delay;
         rotationY += (rotationYtemp - rotationY) / delay;
     } else {
         const float dt = Time::deltaTime();
-        rotationX =
-            rotationXtemp + mouseDirection.x * sensitivityX * sensitivityXMult * dt + noisedeltaX;
+        rotationX      = rotationXtemp +
+                    TakeBackSideClimb(mouseDirection.x * sensitivityX * sensitivityXMult * dt) +
+                    noisedeltaX;
         rotationY =
             rotationYtemp - mouseDirection.y * sensitivityY * sensitivityYMult * dt + noisedeltaY;
     }
@@ -122,18 +123,34 @@ void FPSController::Turn() {
     rotationYtemp = rotationY;
 }
 
+Ref<SmoothMouseLook> FPSController::RecoilLook() {
+    if (!climb_ && FPSCamera)
+        if (Ref<Transform> rig = FPSCamera->transform()->parent())
+            climb_ = rig->GetComponent<SmoothMouseLook>();
+    return climb_;
+}
+
 // The shots climb the view on the camera's recoil look, which nothing brings back down: a drag
 // down past the pitch limit takes back that much of the climb (its recoil first), so the view
 // can always be brought back to the level however long the player has fired.
 void FPSController::TakeBackClimb(float degrees) {
-    if (!climb_ && FPSCamera)
-        if (Ref<Transform> rig = FPSCamera->transform()->parent())
-            climb_ = rig->GetComponent<SmoothMouseLook>();
-    if (!climb_) return;
+    if (!RecoilLook()) return;
     const float take   = std::min(degrees, std::max(climb_->rotationY + climb_->recoilY, 0.0f));
     const float recoil = std::clamp(take, 0.0f, std::max(climb_->recoilY, 0.0f));
     climb_->recoilY -= recoil;
     climb_->rotationY -= take - recoil;
+}
+
+// The shots also drift the recoil look sideways, away from the player's heading; a drag against
+// the drift takes it back first and turns the player by the rest. The view turns as far either
+// way, but its heading and the player's stay together: apart, the player would walk off to the
+// side of the view and a drag up or down would roll the view instead of pitching it.
+float FPSController::TakeBackSideClimb(float degrees) {
+    if (!RecoilLook() || degrees * climb_->recoilX >= 0) return degrees;
+    const float take = std::min(std::abs(degrees), std::abs(climb_->recoilX));
+    const float sign = climb_->recoilX > 0 ? 1.0f : -1.0f;
+    climb_->recoilX -= sign * take;
+    return degrees + sign * take;
 }
 
 // The view camera bobs with the character controller's speed (when one moves the player).

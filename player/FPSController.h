@@ -65,6 +65,8 @@ class FPSController : public Behaviour {
     void                 Sway();
     void                 Turn();
     void                 TakeBackClimb(float degrees);
+    float                TakeBackSideClimb(float degrees);
+    Ref<SmoothMouseLook> RecoilLook();
     Ref<CharacterMotor>  motor_;
     Ref<SmoothMouseLook> climb_;  // the recoil look on the camera's parent
 };

@@ -163,6 +163,44 @@ TEST_F(LookTest, DraggingDownPastTheLimitTakesBackTheClimbOfTheShots) {
     }
 }
 
+TEST_F(LookTest, DraggingAgainstTheSideDriftOfTheShotsTakesItBack) {
+    auto climb = Camera::main()->transform()->parent()->GetComponent<SmoothMouseLook>();
+    ASSERT_TRUE(climb);
+    struct Case {
+        const char* name;
+        float       drift;       // recoilX: degrees the shots turned the view to the right
+        float       dragX;       // pixels; to the right turns the view right
+        float       driftAfter;  // recoilX once the drag has ended
+    };
+    const Case cases[] = {
+        {"drifted right, dragged far left: all taken back", 30, -300, 0},
+        {"drifted left, dragged far right: all taken back", -30, 300, 0},
+        {"drifted right, dragged further right: kept", 30, 300, 30},
+        {"no drift: nothing to take", 0, -300, 0},
+    };
+    // The view's heading less the player's: what the drift still turns the view off the way the
+    // player walks.
+    auto apart = [&] {
+        const Vector3 view = Camera::main()->transform()->forward();
+        const Vector3 body = playerObj->transform()->forward();
+        return Vec3::SignedAngle(Vector3(body.x, 0, body.z), Vector3(view.x, 0, view.z), Vec3::up);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        look->rotationX = look->rotationXtemp = 0;
+        climb->recoilX                        = c.drift;
+        Frames(30);
+        const float viewBefore = look->rotationX + climb->recoilX;
+        Drag(0, kOnLookArea, {c.dragX, 0}, 10);
+        InputInjector::TouchEnd(0);
+        Frames(30);
+        EXPECT_NEAR(climb->recoilX, c.driftAfter, 0.01f);
+        EXPECT_NEAR(apart(), c.driftAfter, 0.5f);
+        // The view turned by the drag either way.
+        EXPECT_GT((look->rotationX + climb->recoilX - viewBefore) * c.dragX, 0);
+    }
+}
+
 }  // namespace
 
 namespace {
