@@ -936,7 +936,11 @@ void Console::TurnToward(const Ref<GameObject>& target, const std::string& name)
         settle();
         const Vector2 now    = off();
         const float   turned = left[axis] - now[axis];
-        if (std::abs(turned) > 0.05f) {
+        // A small turn, or one against the drag, is mostly the view's own motion (a shot's kick,
+        // the walk, the target moving): learning from it would send the next drag far off, so
+        // once the look is measured only clear turns the drag's way refine it.
+        const bool clear = std::abs(turned) >= 1 && pixels / turned * per > 0;
+        if (std::abs(turned) > 0.05f && (per == 0 || clear)) {
             per = pixels / turned;
         } else if (per == 0 && pixels == kProbe) {
             break;  // the view does not turn (paused, or no look)
