@@ -6,6 +6,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/AxisJoystick.h"
 #include "engine/input/Input.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
 #include "player/FPSPlayer.h"
 #include "player/FPSRigidBodyWalker.h"
 #include "player/InputControl.h"
@@ -73,7 +75,59 @@ void PlayerMovement::Translate() {
     const float   dt  = Time::deltaTime();
     const Vector3 own = Vector3(movement.x * speedX * dt * NOS, 0, movement.z * speedZ * dt * NOS);
     const Quaternion heading = Quat::Euler(0, t->eulerAngles().y, 0);
-    t->SetPosition(t->position() + Quat::Rotate(heading, own));
+    t->SetPosition(t->position() + Blocked(Quat::Rotate(heading, own)));
+}
+
+namespace {
+
+constexpr float kStepLift = 0.35f;  // ground, slopes and low steps below this never block
+constexpr float kSkin     = 0.02f;  // kept between the capsule and what it stopped at
+
+}  // namespace
+
+// The rig is placed, not pushed: a step of it into a wall would be undone by the body's push-out
+// only partly, and steps repeated against a thin wall or into a corner carry the body through
+// it. The player's capsule is swept along the step (its lower end lifted over the ground) and
+// stops short of what it meets, sliding along it with the rest of the step.
+Vector3 PlayerMovement::Blocked(Vector3 step) const {
+    auto capsule = playerObj->GetComponent<CapsuleCollider>();
+    if (!capsule || !capsule->enabled() || capsule->isTrigger) return step;
+    const int     mask   = FPSWalkerComponent ? static_cast<int>(FPSWalkerComponent->clipMask)
+                                              : ~(1 << playerObj->layer);
+    auto          t      = playerObj->transform();
+    const Vector3 axisL  = capsule->direction == 0   ? Vec3::right
+                           : capsule->direction == 2 ? Vec3::forward
+                                                     : Vec3::up;
+    const Vector3 axis   = t->TransformDirection(axisL);
+    const Vector3 centre = t->TransformPoint(capsule->center);
+    const float   r      = capsule->radius;
+    const float   half   = std::max(capsule->height * 0.5f - r, 0.0f);
+    Vector3       top    = centre + axis * half;
+    Vector3       bottom = centre - axis * half;
+    if (bottom.y > top.y) std::swap(top, bottom);
+    bottom.y = std::min(bottom.y + kStepLift, top.y);
+    Vector3 moved(0, 0, 0);
+    for (int pass = 0; pass < 2; ++pass) {
+        const float len = Vec3::Magnitude(step);
+        if (len < 1e-6f) break;
+        const Vector3 dir = step / len;
+        // From a radius back: a capsule already pressed into a wall finds it too.
+        const Vector3 back = moved - dir * r;
+        RaycastHit    hit;
+        if (!Physics::CapsuleCast(bottom + back, top + back, r, dir, hit, len + r + kSkin, mask,
+                                  QueryTriggerInteraction::Ignore))
+            return moved + step;
+        const float go = std::clamp(hit.distance - r - kSkin, 0.0f, len);
+        moved += dir * go;
+        // What is left slides along the wall, level.
+        Vector3 n(hit.normal.x, 0, hit.normal.z);
+        if (Vec3::SqrMagnitude(n) < 1e-8f) break;
+        n            = Vec3::Normalize(n);
+        Vector3 rest = dir * (len - go);
+        rest -= n * std::min(Vec3::Dot(rest, n), 0.0f);
+        step = rest;
+    }
+    return moved;
 }
 
 Ref<WeaponBehavior> PlayerMovement::Weapon() const {

@@ -46,6 +46,7 @@ class PlayerMovement : public Behaviour {
     void                ReadMovement();
     void                Boost();
     void                Translate();
+    Vector3             Blocked(Vector3 step) const;  // the part of a step the walls allow
     Ref<WeaponBehavior> Weapon() const;
     void                SetSprint(bool on);
 };

@@ -1,5 +1,8 @@
 // Walking, the stick and sprint, jumping, falls and drowning.
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/input/AxisJoystick.h"
 #include "engine/input/Input.h"
 #include "engine/input/VirtualJoystick.h"
@@ -59,6 +62,66 @@ TEST_F(MovementTest, WalkingMovesTheRigAlongItsHeading) {
     EXPECT_NEAR(moved.z, 0.6f * movement->speedZ, 0.25f);
     EXPECT_NEAR(moved.x, 0, 0.05f);
     EXPECT_NEAR(moved.y, 0, 0.05f);
+}
+
+// The stick places the rig directly: held against a thin wall or into a corner it must neither
+// sink the capsule into the wall nor carry it through, and a slanted push still slides along.
+TEST_F(MovementTest, WallsStopTheStickAndItSlidesAlongThem) {
+    struct Wall {
+        Vector3 centre, size;
+    };
+    struct Case {
+        const char*       name;
+        std::vector<Wall> walls;
+        Vector2           stick;
+        float             maxX, maxZ;  // the capsule's centre stays short of the near faces
+        float             minSlideX;   // how far along the wall it gets sideways
+    };
+    const float r = 0.5f, skin = 0.08f;
+    const Case  cases[] = {
+         {"thin wall ahead", {{{0, 1.5f, 3.5f}, {20, 3, 1}}}, {0, 1}, 99, 3 - r + skin, -99},
+         {"corner ahead right",
+          {{{0, 1.5f, 3.5f}, {20, 3, 1}}, {{1.5f, 1.5f, 0}, {1, 3, 20}}},
+          {0.5f, 1},
+          1 - r + skin,
+          3 - r + skin,
+          -99},
+         {"slanted push slides",
+          {{{0, 1.5f, 3.5f}, {300, 3, 1}}},
+          {0.6f, 0.8f},
+          99,
+          3 - r + skin,
+          4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Ref<GameObject>> walls;
+        for (const auto& w : c.walls) {
+            auto go = GameObject::Create("Wall");
+            go->transform()->SetPosition(w.centre);
+            go->AddComponent<BoxCollider>()->size = w.size;
+            walls.push_back(go);
+        }
+        playerObj->transform()->SetPosition(Vector3(0, 1.1f, 0));
+        Frames(2);
+        axes->Drive(c.stick);
+        float maxX = -99, maxZ = -99, minY = 99;
+        for (int i = 0; i < 600; ++i) {
+            Engine::Step();
+            const Vector3 p = playerObj->transform()->position();
+            maxX            = std::max(maxX, p.x);
+            maxZ            = std::max(maxZ, p.z);
+            minY            = std::min(minY, p.y);
+        }
+        axes->Release();
+        Frames(2);
+        EXPECT_LT(maxZ, c.maxZ);
+        EXPECT_LT(maxX, c.maxX);
+        EXPECT_GT(minY, 0.9f) << "on the floor";
+        EXPECT_GT(maxX, c.minSlideX);
+        for (auto& go : walls) Destroy(go);
+        Frames(1);
+    }
 }
 
 TEST_F(MovementTest, AltBoostsAndReleasingDropsItAtOnce) {
