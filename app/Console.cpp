@@ -885,11 +885,18 @@ void Console::Aim(const Args& a) {
 
 namespace {
 // Where a player looks on an object: the middle of its own solid collider (a soldier's body, not
-// the feet its transform stands on), else its position.
+// the feet its transform stands on), else the middle of the colliders below it (a rig of bone
+// triggers), else its position.
 Vector3 LookPoint(const GameObject& g) {
     for (const Ref<Collider>& c : g.GetComponents<Collider>())
         if (c->enabled() && !c->isTrigger) return c->bounds().center;
-    return g.transform()->position();
+    std::optional<Bounds> body;
+    for (const Ref<Collider>& c : g.GetComponentsInChildren<Collider>()) {
+        if (!c->enabled()) continue;
+        if (body) body->Encapsulate(c->bounds());
+        else body = c->bounds();
+    }
+    return body ? body->center : g.transform()->position();
 }
 }  // namespace
 
@@ -935,7 +942,8 @@ void Console::TurnToward(const Ref<GameObject>& target, const std::string& name)
         DragLook(axis == 0 ? pixels : 0, axis == 1 ? pixels : 0);
         settle();
         const Vector2 now    = off();
-        const float   turned = left[axis] - now[axis];
+        const float   turned =
+            axis == 0 ? std::remainder(left.x - now.x, 360.f) : left.y - now.y;
         // A small turn, or one against the drag, is mostly the view's own motion (a shot's kick,
         // the walk, the target moving): learning from it would send the next drag far off, so
         // once the look is measured only clear turns the drag's way refine it.

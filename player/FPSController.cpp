@@ -110,7 +110,12 @@ void FPSController::Turn() {
         rotationY =
             rotationYtemp - mouseDirection.y * sensitivityY * sensitivityYMult * dt + noisedeltaY;
     }
-    if (rotationX >= 360 || rotationX <= -360) rotationX = rotationXtemp = 0;
+    // A full turn either way comes back by whole turns, keeping the heading and the eased part.
+    if (rotationX >= 360 || rotationX <= -360) {
+        const float turns = 360 * std::trunc(rotationX / 360);
+        rotationX -= turns;
+        rotationXtemp -= turns;
+    }
     if (const float below = minimumY - std::min(rotationY, rotationYtemp); below > 0)
         TakeBackClimb(below);
     rotationX              = WrapClamp(rotationX, minimumX, maximumX);

@@ -201,6 +201,31 @@ TEST_F(LookTest, DraggingAgainstTheSideDriftOfTheShotsTakesItBack) {
     }
 }
 
+TEST_F(LookTest, ADragPastAFullTurnKeepsTheHeading) {
+    // The same drag from a yaw of 0 and from just short of a full turn either way turns the
+    // player by the same angle: the full turn comes back without a jump.
+    auto heading = [&] {
+        const Vector3 f = playerObj->transform()->forward();
+        return Vec3::SignedAngle(Vec3::forward, Vector3(f.x, 0, f.z), Vec3::up);
+    };
+    auto turnedBy = [&](float startYaw, float dragX) {
+        look->rotationX = look->rotationXtemp = startYaw;
+        Frames(10);
+        const float before = heading();
+        Drag(0, kOnLookArea, {dragX, 0}, 10);
+        InputInjector::TouchEnd(0);
+        Frames(30);
+        return std::remainder(heading() - before, 360.f);
+    };
+    for (const float dragX : {300.f, -300.f}) {
+        SCOPED_TRACE(dragX);
+        const float fromZero = turnedBy(0, dragX);
+        ASSERT_GT(std::abs(fromZero), 5) << "the drag turns the view";
+        EXPECT_NEAR(turnedBy(dragX > 0 ? 358 : -358, dragX), fromZero, 0.5f);
+        EXPECT_LT(std::abs(look->rotationX), 360);
+    }
+}
+
 }  // namespace
 
 namespace {
