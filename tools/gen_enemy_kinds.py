@@ -26,15 +26,12 @@ Outputs (committed):
 Ids are local to each document.
 """
 
+from gen_enemy_templates import CHARACTERS, FILLED, HEADS, HORIZONTAL, WORLD_SPACE, after, cond
 from prefab_doc import Doc, comp, prefab, ref
 from prefab_doc import write_resource as write
 
 CARS = 12
-CHARACTERS = 13
-HEADS = 26
 PROTECTED = 29
-WORLD_SPACE = 2  # Canvas.renderMode
-FILLED, HORIZONTAL = 3, 0  # Image.type, Image.fillMethod
 DETECT_LAYERS = (1 << 0) | (1 << CARS) | (1 << PROTECTED)  # what a car's sensors meet
 DEATH_SOUND = "Voice/SoldierDeath1"
 
@@ -74,20 +71,8 @@ def health_bar(doc, position):
 # --- Animator controllers
 
 
-def cond(parameter, mode, threshold=None):
-    c = {"parameter": parameter, "mode": mode}
-    if threshold is not None:
-        c["threshold"] = threshold
-    return c
-
-
 def when(source, state, *conditions, duration=0.15):
     return {"from": source, "to": state, "conditions": list(conditions), "duration": duration}
-
-
-def after(source, state, duration=0.1):
-    return {"from": source, "to": state, "hasExitTime": True, "exitTime": 1.0,
-            "duration": duration}
 
 
 def marksman_controller(sniper):

@@ -1535,8 +1535,7 @@ CROSS_PROMOTION = {"parameters": [{"name": "animate", "type": "Trigger"}],
 
 
 def write(path, doc):
-    write_resource(path, doc, ensure_ascii=False)
-    print(f"wrote {path}")
+    write_resource(path, doc, ensure_ascii=False, announce=True)
 
 
 def main():

@@ -34,8 +34,7 @@ def rect(size=(1, 0.2)):
 
 
 def write(path, doc):
-    write_resource(path, doc)
-    print(f"wrote {path}")
+    write_resource(path, doc, announce=True)
 
 
 # --- Animators

@@ -97,8 +97,7 @@ def simple_popup():
 
 
 def write(path, doc):
-    write_resource(path, doc, ensure_ascii=False)
-    print(f"wrote {path}")
+    write_resource(path, doc, ensure_ascii=False, announce=True)
 
 
 def main():

@@ -67,13 +67,16 @@ def rect(pos=(0, 0), size=(100, 100), fill=False):
     return comp("RectTransform", anchoredPosition=list(pos), sizeDelta=list(size))
 
 
-def write_resource(relative, doc, ensure_ascii=True):
-    """Writes `doc` as resources/<relative>, making its folder if need be."""
+def write_resource(relative, doc, ensure_ascii=True, announce=False):
+    """Writes `doc` as resources/<relative>, making its folder if need be; `announce` prints the
+    path written."""
     path = os.path.join(ROOT, relative)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8", newline="\n") as f:
         json.dump(doc, f, indent=1, ensure_ascii=ensure_ascii)
         f.write("\n")
+    if announce:
+        print(f"wrote {relative}")
 
 
 def write(name, doc_objects):
