@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,12 +17,7 @@ namespace {
 // The shipped resources with one scene of the test's own.
 class CheckScene {
   public:
-    CheckScene() : root_(E2EDir() / "check-resources") {
-        namespace fs = std::filesystem;
-        fs::create_directories(root_ / "Scenes");
-        for (const auto& entry : fs::directory_iterator(GAME_RESOURCES_DIR))
-            if (entry.path().filename() != "Scenes")
-                fs::create_symlink(entry.path(), root_ / entry.path().filename());
+    CheckScene() : root_(ShippedBesideOwnScenes("check-resources")) {
         std::ofstream(root_ / "Scenes" / "Yard.json") << R"({"objects": [
           {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
           {"name": "FarCrate", "tag": "Wood", "transform": {"position": [0, 0, 30]},
@@ -43,14 +39,29 @@ int ExitStatus(const GameRun& r) {
     return WIFEXITED(r.status) ? WEXITSTATUS(r.status) : -1;
 }
 
+// A script, the exit status it ends with and lines its output holds.
+struct ScriptCase {
+    const char*              name;
+    std::string              script;
+    int                      status;
+    std::vector<std::string> lines;
+};
+
+// Runs each case's script, followed by `ending`, in the scene.
+void ExpectScripts(const CheckScene& scene, std::span<const ScriptCase> cases,
+                   const std::string& ending) {
+    for (const ScriptCase& c : cases) {
+        GameRun r = RunGame(scene.Args(), c.script + ending);
+        EXPECT_EQ(ExitStatus(r), c.status) << c.name << "\n" << r.output;
+        for (const std::string& line : c.lines)
+            EXPECT_NE(r.output.find(line), std::string::npos) << c.name << ": " << line << "\n"
+                                                              << r.output;
+    }
+}
+
 TEST(ConsoleCheckScript, ChecksSayWhatTheyFoundAndAFailureSetsTheExitStatus) {
-    CheckScene scene;
-    const struct {
-        const char*              name;
-        std::string              script;
-        int                      status;
-        std::vector<std::string> lines;
-    } cases[] = {
+    CheckScene       scene;
+    const ScriptCase cases[] = {
         // A text on the screen is checked without the quotes the screen shows around it.
         {"all hold",
          "prefs set coins int 5\nprefs set rate float 2.5\n"
@@ -81,25 +92,14 @@ TEST(ConsoleCheckScript, ChecksSayWhatTheyFoundAndAFailureSetsTheExitStatus) {
          {"error: the op is one of is, not, >=, <=, >, <; not 'about'",
           "error: > compares numbers; found 'Yard'"}},
     };
-    for (const auto& c : cases) {
-        GameRun r = RunGame(scene.Args(), c.script + "quit\n");
-        EXPECT_EQ(ExitStatus(r), c.status) << c.name << "\n" << r.output;
-        for (const std::string& line : c.lines)
-            EXPECT_NE(r.output.find(line), std::string::npos) << c.name << ": " << line << "\n"
-                                                              << r.output;
-    }
+    ExpectScripts(scene, cases, "quit\n");
 }
 
 // A block runs its lines up to its passes and stops before a pass once its condition holds; blocks
 // nest, and a malformed block runs nothing.
 TEST(ConsoleCheckScript, RepeatBlocksRunUntilTheirConditionHolds) {
-    CheckScene scene;
-    const struct {
-        const char*              name;
-        std::string              script;
-        int                      status;
-        std::vector<std::string> lines;
-    } cases[] = {
+    CheckScene       scene;
+    const ScriptCase cases[] = {
         {"stops once the condition holds",
          "prefs set n int 0\nrepeat 10 until prefs n >= 3\nstep\nprefs set n int 1\n"
          "repeat 2\nstep\nend\nprefs set n int 3\nend\ncheck prefs n is 3\nquit\n",
@@ -121,13 +121,7 @@ TEST(ConsoleCheckScript, RepeatBlocksRunUntilTheirConditionHolds) {
          0,
          {"error: repeat without end"}},
     };
-    for (const auto& c : cases) {
-        GameRun r = RunGame(scene.Args(), c.script);
-        EXPECT_EQ(ExitStatus(r), c.status) << c.name << "\n" << r.output;
-        for (const std::string& line : c.lines)
-            EXPECT_NE(r.output.find(line), std::string::npos) << c.name << ": " << line << "\n"
-                                                              << r.output;
-    }
+    ExpectScripts(scene, cases, "");
 }
 
 TEST(ConsoleCheckScript, AimTurnsTowardTheNearestObjectWithTheTag) {
