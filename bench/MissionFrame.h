@@ -3,9 +3,11 @@
 // in-memory preferences and a reset engine in a mission, and the floor they stand on.
 
 #include "core/GameState.h"
+#include "enemies/BulletTrailManager.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefabs.h"
 #include "engine/io/Resources.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -26,4 +28,11 @@ inline Ref<GameObject> Floor(float size, bool isStatic) {
     floor->transform()->SetPosition(Vector3(0, -0.5f, 0));
     floor->AddComponent<BoxCollider>()->size = Vector3(size, 1, size);
     return floor;
+}
+
+// The shooters' tracer pool on the shipped tracer, and the folder of the dead soldiers.
+inline void TracerPoolAndDeadBodies() {
+    auto pool               = GameObject::Create("Tracers")->AddComponent<BulletTrailManager>();
+    pool->bulletTrailPrefab = Prefabs::Load("BulletTrail");
+    GameObject::Create("DeadBodies")->tag = "DeadBodies";
 }

@@ -58,9 +58,7 @@ Ref<CoverPointsManager> BuildScene() {
         }
     }
     NavMesh::BuildFromScene();
-    auto pool               = GameObject::Create("Tracers")->AddComponent<BulletTrailManager>();
-    pool->bulletTrailPrefab = Prefabs::Load("BulletTrail");
-    GameObject::Create("DeadBodies")->tag = "DeadBodies";
+    TracerPoolAndDeadBodies();
     Instantiate(Prefabs::Load("PlayerRig"));
     GameObject::Find("Player")->transform()->SetPosition(Vector3(0, 1.1f, 0));
     auto registry =

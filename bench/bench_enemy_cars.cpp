@@ -44,9 +44,7 @@ void BuildScene() {
     GameObject::Create("Managers")->AddComponent<GameStatisticsManager>();
     GameObject::Create("GameController")->AddComponent<GameController>()->missionBegun = true;
     Floor(300, true);
-    auto pool               = GameObject::Create("Tracers")->AddComponent<BulletTrailManager>();
-    pool->bulletTrailPrefab = Prefabs::Load("BulletTrail");
-    GameObject::Create("DeadBodies")->tag = "DeadBodies";
+    TracerPoolAndDeadBodies();
 }
 
 // `count` spawners of one car each, 45 m apart, each with its square route of 20 m.

@@ -47,9 +47,7 @@ void BuildScene() {
     GameObject::Create("GameController")->AddComponent<GameController>()->missionBegun = true;
     Floor(120, true);
     NavMesh::BuildFromScene();
-    auto pool               = GameObject::Create("Tracers")->AddComponent<BulletTrailManager>();
-    pool->bulletTrailPrefab = Prefabs::Load("BulletTrail");
-    GameObject::Create("DeadBodies")->tag = "DeadBodies";
+    TracerPoolAndDeadBodies();
     Instantiate(Prefabs::Load("PlayerRig"));
     GameObject::Find("Player")->transform()->SetPosition(Vector3(0, 1.1f, 0));
 }
