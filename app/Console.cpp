@@ -875,7 +875,14 @@ void Console::Aim(const Args& a) {
     const Vector3   eye = camera->transform()->position();
     Ref<GameObject> nearest;
     float           best = 0;
+    // The fallen keep their tags under "DeadBodies" until they fade: a player looks past them.
+    const auto fallen = [](const GameObject& g) {
+        for (Ref<Transform> t = g.transform()->parent(); t; t = t->parent())
+            if (t->name() == "DeadBodies") return true;
+        return false;
+    };
     for (const Ref<GameObject>& g : GameObject::FindGameObjectsWithTag(a[1])) {
+        if (fallen(*g)) continue;
         const float d = Vec3::Distance(eye, g->transform()->position());
         if (!nearest || d < best) nearest = g, best = d;
     }
