@@ -232,6 +232,7 @@ void Console::Help() {
             "  turn <object name or path>    looks toward the middle of the object's collider,\n"
             "                                dragging as look does, until the view holds still\n"
             "  aim <tag>                     turns toward the nearest active object with the tag\n"
+            "                                (the fallen under DeadBodies aside)\n"
             "  reload [seconds]              holds the reload button (key R without one)\n"
             "  grenade                       presses the grenade button (key G without one)\n"
             "screen:\n"
