@@ -320,7 +320,8 @@ def story_waves():
     w["k_SeaPortNight_Escape"] = [
         group(g8, "Cover2", "road", 4),
         group(g8, "Cover2", "containers", 4) + group(g8, "Bazooka1", "yard", 1),
-        group(g8, "Cover2", "pier", 4) + group(g8, "Bazooka2", "pier", 1, first=4),
+        # The rocket soldier covers the pier from the containers, where all his cover is in reach.
+        group(g8, "Cover2", "pier", 4) + group(g8, "Bazooka2", "containers", 1, first=11),
     ]
     return w
 
