@@ -319,7 +319,9 @@ def story_waves():
     # reach (Cover2's 38 m).
     w["k_SeaPortNight_Escape"] = [
         group(g8, "Cover2", "road", 4),
-        group(g8, "Cover2", "containers", 4) + group(g8, "Bazooka1", "yard", 1),
+        # Not the third spot, which the containers' west cover hides from the stop.
+        group(g8, "Cover2", "containers", 2) + group(g8, "Cover2", "containers", 2, first=3) +
+        group(g8, "Bazooka1", "yard", 1),
         # The rocket soldier covers the pier from the containers, where all his cover is in reach.
         group(g8, "Cover2", "pier", 4) + group(g8, "Bazooka2", "containers", 1, first=11),
     ]
