@@ -315,10 +315,15 @@ def story_waves():
         group(g8, "Cover2", "containers", 4) + group(g8, "Bazooka1", "containers", 1, first=4),
         group(g8, "Cover3", "road", 4) + group(g8, "Suicide2", "road", 1, first=4),
     ]
+    # Ridden: the player cannot close in, so no rifleman shoots from beyond the upgraded MP5's
+    # reach (Cover2's 38 m).
     w["k_SeaPortNight_Escape"] = [
         group(g8, "Cover2", "road", 4),
-        group(g8, "Cover3", "containers", 4) + group(g8, "Bazooka1", "yard", 1),
-        group(g8, "Cover3", "pier", 4) + group(g8, "Bazooka2", "pier", 1, first=4),
+        # Not the third spot, which the containers' west cover hides from the stop.
+        group(g8, "Cover2", "containers", 2) + group(g8, "Cover2", "containers", 2, first=3) +
+        group(g8, "Bazooka1", "yard", 1),
+        # The rocket soldier covers the pier from the containers, where all his cover is in reach.
+        group(g8, "Cover2", "pier", 4) + group(g8, "Bazooka2", "containers", 1, first=11),
     ]
     return w
 

@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "core/GameState.h"
+#include "enemies/CarAI.h"
 #include "enemies/CoverParent.h"
 #include "enemies/CoverPointsManager.h"
+#include "enemies/EnemyAINew.h"
+#include "enemies/WaypointScript.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -314,6 +317,77 @@ TEST_F(ShippedResourcesTest, TheFirstShipmentsGoUpWithTheBarrelsBesideThem) {
         Engine::RunFor(1);
         EXPECT_EQ(shipments->weaponObjectsCount, --left);
         EXPECT_FALSE(shipments->weaponObjects[static_cast<size_t>(b.shown)]);
+    }
+}
+
+// Mission 36: the player rides the escape vehicle and cannot close in, and a grenade beside it
+// blows it up with him. Each wave is fought from the vehicle's stop of the same number: every
+// soldier of the wave sees the rider from where he appears, and every cover a rifleman may take
+// there (one that sees the rider within the rifleman's shooting range) lies beyond his grenade's
+// throw and within the reach of the upgraded MP5.
+TEST_F(ShippedResourcesTest, TheEscapeHaltsWhereEachWaveIsFoughtFromTheVehicle) {
+    Engine::Reset();
+    PlayerPrefs::UseMemory();
+    PlayerPrefs::SetInt("currentLevel", static_cast<int>(M::k_SeaPortNight_Escape));
+    PlayerPrefs::SetInt("WeaponLevelMp5", 4);
+    auto& game          = GameState::GetInstance();
+    game.currentMission = M::k_SeaPortNight_Escape;
+    game.isInTutorial   = false;
+    ASSERT_TRUE(Engine::Boot("GamePlay8"));
+    Engine::RunFor(1.5f);  // the rider is on the vehicle
+    auto            controller = GameController::instance;
+    auto            weapons    = FindObjectOfType<PlayerWeapons>();
+    Ref<GameObject> vehicle    = GameObject::Find("VehicleEscape");
+    ASSERT_TRUE(controller && weapons && weapons->mainCamTransform && vehicle);
+    auto driver = vehicle->GetComponent<CarAI>();
+    auto rifle  = weapons->Slot(weapons->currentWeapon);
+    ASSERT_TRUE(driver && rifle && CoverPointsManager::instance);
+    const Vector3 rider = weapons->mainCamTransform->position() - vehicle->transform()->position();
+
+    std::vector<Vector3> stops;
+    for (const Ref<Transform>& point : driver->waypoints) {
+        auto marker = point ? point->GetComponent<WaypointScript>() : Ref<WaypointScript>();
+        if (marker && marker->doesMakeStop) stops.push_back(point->position() + rider);
+    }
+    const PlistValue& waves          = controller->enemyWaves;
+    GameController::enemiesShouldDie = 999;  // every entry is spawned here, the waves' caps aside
+    ASSERT_EQ(stops.size(), waves.array().size());
+    for (size_t w = 0; w < stops.size(); ++w) {
+        const Vector3 eye = stops[w];
+        for (const PlistValue& entry : waves.array()[w].array()) {
+            const auto before = GameObject::FindGameObjectsWithTag("Flesh");
+            controller->spawnEnemies(PlistValue::MakeArray({entry}));
+            Ref<GameObject> made;
+            for (const auto& soldier : GameObject::FindGameObjectsWithTag("Flesh"))
+                if (std::find(before.begin(), before.end(), soldier) == before.end())
+                    made = soldier;
+            Ref<EnemyAINew> brain = made ? made->GetComponent<EnemyAINew>() : nullptr;
+            ASSERT_TRUE(brain) << "wave " << w << ": no soldier spawned";
+            const Vector3      feet = made->transform()->position();
+            std::ostringstream who;
+            who << "wave " << w << ", " << entry.Find("difficulty")->string() << " from " << feet.x
+                << ", " << feet.z;
+            const Vector3 chest = feet + Vector3(0, kChest, 0);
+            RaycastHit    wall;
+            EXPECT_FALSE(Physics::Raycast(chest, glm::normalize(eye - chest), wall,
+                                          glm::distance(eye, chest), kLevelLayers,
+                                          QueryTriggerInteraction::Ignore))
+                << who.str() << ": the rider is behind "
+                << (wall.collider ? wall.collider->name() : "");
+            const auto& grenades = brain->grenadeConfig;
+            if (brain->bazookaEnemy || !grenades.grenadeEnabled) continue;
+            for (const Ref<CoverParent>& cover : CoverPointsManager::instance->coverPoints) {
+                if (!cover || !cover->CanSeeTarget(brain->shootRange, eye)) continue;
+                // Cover is taken on the soldier's side, nearer to him than he is to the rider.
+                const Vector3 spot  = cover->transform()->position();
+                const float   taken = glm::distance(spot, feet), far = glm::distance(spot, eye);
+                if (taken >= glm::distance(feet, eye) || taken >= far) continue;
+                Ref<Transform>    crate = cover->transform()->parent();
+                const std::string at    = crate ? crate->gameObject()->name : cover->name();
+                EXPECT_GT(far, grenades.throwDistanceActivate) << who.str() << ", " << at;
+                EXPECT_LT(far, rifle->range) << who.str() << ", " << at;
+            }
+        }
     }
 }
 

@@ -47,7 +47,7 @@ STARTS = {
     "playerStartPos4": (40, 0, 90),
     "playerStartPB1": (-80, 0, 20),
     "playerStartPB2": (60, 0, 220),
-    "playerStartPos5Plus": [(-85, 1.6, 150), (60, 0, 110), (-80, 0, 60)],
+    "playerStartPos5Plus": [(-88, 1.6, 150), (60, 0, 110), (-80, 0, 60)],
 }
 START_ROTATION = 0
 
@@ -79,12 +79,12 @@ CARS_PER_SPAWNER = 5
 FRIENDLY_START, FRIENDLY_HEADING = (10, 0, 25), 0
 FRIENDLY_ROUTE = [((10, 0, 45), True), ((-5, 0, 112), False), ((-20, 0, 140), True),
                   ((30, 0, 160), False), ((45, 0, 178), True)]
-ESCAPE_START, ESCAPE_HEADING = (-85, 0, 150), 90
+ESCAPE_START, ESCAPE_HEADING = (-88, 0, 150), 90
 # The escape halts about 35 m from the road's spawn area, where its cover fighters come within the
 # upgraded guns' reach and mostly stay beyond a grenade's throw; then between the yard and the
 # containers, and 40 m from the pier. It drives round the cover of the spawn areas.
-ESCAPE_ROUTE = [((-80, 0, 148), True), ((-60, 0, 132), False), ((-45, 0, 118), False),
-                ((-18, 0, 134), True), ((-10, 0, 150), False), ((35, 0, 168), True)]
+ESCAPE_ROUTE = [((-82, 0, 148), True), ((-60, 0, 136), False), ((-36, 0, 136), False),
+                ((-26, 0, 140), True), ((-8, 0, 150), False), ((34, 0, 163.5), True)]
 
 FLARES = [(40, 0, 50), (-20, 0, 90), (15, 0, 130)]  # flare spawners of mission 34
 # The cover and the container stacks block the soldiers' sight and stop their shots: both pass
