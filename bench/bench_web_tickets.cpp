@@ -1,7 +1,7 @@
 // The booking panel of the shipped menu scene taking a seat reply of 40 x 25 seats: the reply
-// decoded, every seat read, the plan parsed into its grid and the seat map built with its 1025
-// cells (25 row titles); once with "allSeats" listing every seat again (read past, unkept) and
-// once with it empty. The frame that frees the previous map runs outside the timing.
+// decoded, every seat read, the plan parsed into its grid, the seat map built with its 1025
+// cells (25 row titles) and the next frame, which frees the map the reply replaced; once with
+// "allSeats" listing every seat again (read past, unkept) and once with it empty.
 
 #include <benchmark/benchmark.h>
 
@@ -85,13 +85,25 @@ void BM_SeatReplyOf40x25WithItsMap(benchmark::State& state) {
     const std::string   reply = SeatReply(state.range(0) == 1);
     for (auto _ : state) {
         panel->OnGetSeatsComplete(reply);
-        state.PauseTiming();
-        Engine::Step();  // frees the map the next reply replaces
-        state.ResumeTiming();
+        Engine::Step();  // frees the map the reply replaced
     }
     state.counters["cells"]      = static_cast<double>(map->scrollItems.size());
     state.counters["replyBytes"] = static_cast<double>(reply.size());
     state.SetLabel(fmt::format("goal: Time < {} ms", kGoalMs));
+    Close();
+}
+
+// The frame after a reply: it frees the 1025 cells of the map the reply replaced.
+void BM_FrameFreeingA40x25Map(benchmark::State& state) {
+    Ref<TicketsManager> panel = OpenSeatPage();
+    const std::string   reply = SeatReply(false);
+    panel->OnGetSeatsComplete(reply);
+    for (auto _ : state) {
+        state.PauseTiming();
+        panel->OnGetSeatsComplete(reply);
+        state.ResumeTiming();
+        Engine::Step();
+    }
     Close();
 }
 
@@ -118,5 +130,6 @@ BENCHMARK(BM_SeatReplyOf40x25WithItsMap)
     ->Arg(1)
     ->Arg(0)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameFreeingA40x25Map)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SeatMapOf40x25Only)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -93,7 +93,9 @@ REGISTER_COMPONENT(TicketsManager) {
 
 TicketsManager::TicketsManager()                        = default;
 TicketsManager::TicketsManager(const TicketsManager& o) = default;
-TicketsManager::~TicketsManager()                       = default;
+TicketsManager::~TicketsManager() {
+    ReleaseSeats();  // the seat cells may outlive the panel
+}
 
 // --- Life cycle
 

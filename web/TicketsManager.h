@@ -67,7 +67,8 @@ class TicketsManager : public Behaviour {
     std::string                           internalOrderID, finalOrderID;
     // The seat reply, read as it streams past rather than kept as JSON, so a large plan stays
     // quick: the seats of "availableSeats", the rows of "seatPlan", and whether "allSeats" (whose
-    // content is not read) was there.
+    // content is not read) was there. The map's cells view dataArray's seats: only the seat
+    // reply changes it.
     std::vector<BookingInterface::SeatData> dataArray;
     bool                                    allSeats = false;
     std::vector<std::string>                seatPlan;
@@ -153,6 +154,11 @@ class TicketsManager : public Behaviour {
     bool ShowChosen() const;      // the cinema, date and time name a show
     void SeatReplyRejected(const tickets::ReplyReader& why);
     void ShowOrderError(const std::string& text);
+
+    // This panel's seat index, made anew for a copy of the panel; ReleaseSeats comes before
+    // dataArray changes, so the cells keep the seats they view.
+    tickets::SeatIndex& OwnSeatIndex();
+    void                ReleaseSeats();
 
     std::vector<int>                    handlerIds_;  // on TicketsApi's events, in order attached
     std::shared_ptr<tickets::SeatIndex> seatIndex_;   // the seat reply's seats by row and number

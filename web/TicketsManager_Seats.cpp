@@ -54,16 +54,22 @@ std::string DropFirst(std::string_view s) {
 
 }  // namespace
 
-// The seats of dataArray by row and number, made once per seat reply, and the blocks the grid's
-// cells are made in: a cell shares its block's ownership, so a map of a thousand cells makes a
-// few blocks rather than a thousand allocations.
+// The seats of dataArray by row and number, made once per seat reply, and where the grid's cells
+// live. The first cell of each seat views the seat in dataArray itself, sharing the ownership of
+// `store`, which takes dataArray's buffer when dataArray lets the seats go while a cell still
+// holds one; the other cells (a seat named twice, seats not bookable, empty cells) are made in
+// blocks they share, so a map of a thousand cells makes a few blocks rather than a thousand
+// allocations.
 struct tickets::SeatIndex {
     static constexpr size_t kBlock = 256;  // cells per block
 
-    const SeatData*                         data = nullptr;  // the dataArray it was made from
-    size_t                                  size = 0;
-    std::unordered_map<std::string, size_t> first;  // row and number -> the first such seat
-    std::shared_ptr<std::vector<SeatData>>  block;  // the cells being made
+    const TicketsManager* owner = nullptr;  // a copy of the panel shares the pointer, not this
+    const SeatData*       data  = nullptr;  // the dataArray it was made from
+    size_t                size  = 0;
+    std::unordered_map<std::string, size_t> first;   // row and number -> the first such seat
+    std::shared_ptr<std::vector<SeatData>>  block;   // the cells being made
+    std::shared_ptr<std::vector<SeatData>>  store;   // unset: cells copy their seats
+    std::vector<char>                       viewed;  // per seat of dataArray: a cell views it
 
     TicketsManager::Seat Make(SeatData seat) {
         if (!block || block->size() == block->capacity()) {
@@ -77,17 +83,50 @@ struct tickets::SeatIndex {
 
 namespace {
 
-void BuildIndex(const std::vector<SeatData>& dataArray, tickets::SeatIndex& index) {
+// `fresh`: for a new reply, whose seats the cells may view. Otherwise dataArray changed under
+// the index, and the cells made from now on copy their seats.
+void BuildIndex(const std::vector<SeatData>& dataArray, tickets::SeatIndex& index, bool fresh) {
     index.data = dataArray.data();
     index.size = dataArray.size();
     index.first.clear();
     index.first.reserve(dataArray.size());
     index.block.reset();  // the cells of the last map keep theirs
+    if (fresh) {
+        index.store = std::make_shared<std::vector<SeatData>>();
+        index.viewed.assign(dataArray.size(), 0);
+    } else {
+        index.viewed.clear();
+    }
     for (size_t i = 0; i < dataArray.size(); ++i)
         index.first.emplace(SeatKey(dataArray[i].rowname, dataArray[i].seatno), i);
 }
 
 }  // namespace
+
+tickets::SeatIndex& TicketsManager::OwnSeatIndex() {
+    if (!seatIndex_ || seatIndex_->owner != this) {
+        seatIndex_        = std::make_shared<tickets::SeatIndex>();
+        seatIndex_->owner = this;
+    }
+    return *seatIndex_;
+}
+
+// Before dataArray changes: while cells view its seats, its buffer moves to the store, the seats
+// staying where they are.
+void TicketsManager::ReleaseSeats() {
+    if (!seatIndex_ || seatIndex_->owner != this) return;
+    tickets::SeatIndex& index = *seatIndex_;
+    if (index.store && index.store.use_count() > 1) {
+        const size_t n = dataArray.size();
+        *index.store   = std::move(dataArray);
+        dataArray      = {};
+        dataArray.reserve(n);  // the next reply is likely as large
+    }
+    index.store.reset();
+    index.viewed.clear();
+    index.data = nullptr;
+    index.size = 0;
+}
 
 // --- The seat reply
 
@@ -107,13 +146,16 @@ void TicketsManager::GoToSeatSelection() {
 }
 
 void TicketsManager::OnGetSeatsComplete(const std::string& responce) {
+    ReleaseSeats();
     dataArray.clear();
     allSeats = false;
     seatPlan.clear();
     selectedSeatList.clear();
 
-    tickets::SeatReply reply;
-    ReplyReader        r("OnGetSeatsComplete");
+    tickets::SeatReply reply;  // read into the last reply's lists, for their capacity
+    reply.availableSeats.swap(dataArray);
+    reply.seatPlan.swap(seatPlan);
+    ReplyReader r("OnGetSeatsComplete");
     if (!tickets::ReadSeatReply(responce, reply, r)) {
         SeatReplyRejected(r);
         return;
@@ -122,8 +164,7 @@ void TicketsManager::OnGetSeatsComplete(const std::string& responce) {
     dataArray = std::move(reply.availableSeats);
     seatPlan  = std::move(reply.seatPlan);
     allSeats  = true;
-    if (!seatIndex_) seatIndex_ = std::make_shared<tickets::SeatIndex>();
-    BuildIndex(dataArray, *seatIndex_);
+    BuildIndex(dataArray, OwnSeatIndex(), true);
 
     PopulateSeatsGrid();
     const int height = static_cast<int>(seatDataGrid.size());
@@ -149,6 +190,7 @@ void TicketsManager::OnGetSeatsComplete(const std::string& responce) {
 // "No Seats Available!", with the map and its selection emptied so cells and list stay in step.
 void TicketsManager::SeatReplyRejected(const ReplyReader& why) {
     why.Report();
+    ReleaseSeats();
     dataArray.clear();
     allSeats = false;
     seatPlan.clear();
@@ -213,13 +255,16 @@ void TicketsManager::PopulateSeatsGrid() {
 }
 
 TicketsManager::Seat TicketsManager::FindAndAddSeat(const std::string& seatString) {
-    if (!seatIndex_) seatIndex_ = std::make_shared<tickets::SeatIndex>();
-    tickets::SeatIndex& index = *seatIndex_;
+    tickets::SeatIndex& index = OwnSeatIndex();
     if (index.data != dataArray.data() || index.size != dataArray.size())
-        BuildIndex(dataArray, index);
+        BuildIndex(dataArray, index, false);
     const auto [row, number] = SplitSeat(seatString);
     const auto it            = index.first.find(SeatKey(row, number));
     if (it == index.first.end()) return AddUnAvailableSeat(seatString);
+    if (it->second < index.viewed.size() && !index.viewed[it->second]) {  // as the reply has it
+        index.viewed[it->second] = 1;
+        return Seat(index.store, &dataArray[it->second]);
+    }
     SeatData seat         = dataArray[it->second];
     seat.inGameSeatStatus = 1;
     return index.Make(std::move(seat));
@@ -245,7 +290,7 @@ TicketsManager::Seat TicketsManager::AddEmptySeat() {
 
 // In the reply's blocks while there is a reply; on its own otherwise.
 TicketsManager::Seat TicketsManager::MakeSeat(SeatData seat) {
-    if (seatIndex_) return seatIndex_->Make(std::move(seat));
+    if (seatIndex_ && seatIndex_->owner == this) return seatIndex_->Make(std::move(seat));
     return std::make_shared<SeatData>(std::move(seat));
 }
 

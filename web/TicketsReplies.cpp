@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/base/Log.h"
 
@@ -148,16 +151,19 @@ class SeatReplySax {
                    : Integer(static_cast<Json::number_integer_t>(v));
     }
     bool number_float(Json::number_float_t, const Json::string_t&) { return Value(Kind::Other); }
-    bool string(Json::string_t& s) {
-        text_ = &s;
+    bool string(std::string_view s) {
+        text_ = s;
         return Value(Kind::Text);
     }
     bool binary(Json::binary_t&) { return Value(Kind::Other); }
     bool start_object(std::size_t) { return Open(Kind::Object); }
     bool start_array(std::size_t) { return Open(Kind::Array); }
-    bool key(Json::string_t& k) {
-        if (!stack_.empty() && (stack_.back() == Ctx::Root || stack_.back() == Ctx::Seat))
-            key_.assign(k);  // a copy: the parser keeps its buffer's capacity
+    bool key(std::string_view k) {
+        if (stack_.empty()) return true;
+        if (stack_.back() == Ctx::Seat)
+            field_ = FindSeatField(k);
+        else if (stack_.back() == Ctx::Root)
+            key_.assign(k);  // a copy: the view lasts until the next string
         return true;
     }
     bool end_object() { return Close(); }
@@ -207,7 +213,7 @@ class SeatReplySax {
                 if (kind != Kind::Text)
                     return Fail(
                         fmt::format("seat plan row {} is not a string", out_.seatPlan.size()));
-                out_.seatPlan.push_back(*text_);
+                out_.seatPlan.emplace_back(text_);
                 return true;
             case Ctx::Skip:
                 return true;
@@ -226,14 +232,17 @@ class SeatReplySax {
 
     // Replies list a seat's fields in one order, so the field after the last one found is tried
     // first.
-    int FindSeatField() {
+    static std::string_view FieldName(int f) {
+        return f < static_cast<int>(std::size(kSeatTexts))
+                   ? kSeatTexts[f].key
+                   : kSeatInts[f - std::size(kSeatTexts)].key;
+    }
+
+    int FindSeatField(std::string_view key) {
         constexpr int n = static_cast<int>(std::size(kSeatTexts) + std::size(kSeatInts));
         for (int k = 0; k < n; ++k) {
-            const int              f    = (hint_ + k) % n;
-            const std::string_view name = f < static_cast<int>(std::size(kSeatTexts))
-                                              ? kSeatTexts[f].key
-                                              : kSeatInts[f - std::size(kSeatTexts)].key;
-            if (key_ == name) {
+            const int f = (hint_ + k) % n;
+            if (key == FieldName(f)) {
                 hint_ = (f + 1) % n;
                 return f;
             }
@@ -242,22 +251,22 @@ class SeatReplySax {
     }
 
     bool SeatValue(Kind kind) {
-        const int f = FindSeatField();
+        const int f = field_;
         if (f < 0) return true;  // a field the panel does not read
         const size_t texts = std::size(kSeatTexts);
         const auto   fail  = [&](const char* what) {
-            return Fail(fmt::format("available seat {}: '{}' is not {}", out_.availableSeats.size(),
-                                       key_, what));
+            return Fail(fmt::format("available seat {}: '{}' is not {}",
+                                       out_.availableSeats.size() - 1, FieldName(f), what));
         };
         if (kind == Kind::Null) return true;  // a text reads as empty, an integer is missing
         if (static_cast<size_t>(f) < texts) {
             if (kind != Kind::Text) return fail("a string");
-            seat_.*kSeatTexts[f].field = *text_;
+            (seat_->*kSeatTexts[f].field).assign(text_);
         } else {
             if (kind != Kind::Number || integer_ < std::numeric_limits<std::int32_t>::min() ||
                 integer_ > std::numeric_limits<std::int32_t>::max())
                 return fail("a 32-bit integer");
-            seat_.*kSeatInts[f - texts].field = static_cast<std::int32_t>(integer_);
+            seat_->*kSeatInts[f - texts].field = static_cast<std::int32_t>(integer_);
         }
         seen_ |= 1u << f;
         return true;
@@ -287,9 +296,9 @@ class SeatReplySax {
                 return true;
             case Ctx::Available:
                 if (kind != Kind::Object) return Value(Kind::Other);
-                seat_                  = SeatData{};
-                seat_.inGameSeatStatus = 1;
-                seen_                  = 0;
+                seat_                   = &out_.availableSeats.emplace_back();  // read in place
+                seat_->inGameSeatStatus = 1;
+                seen_                   = 0;
                 stack_.push_back(Ctx::Seat);
                 return true;
             case Ctx::Seat:
@@ -309,14 +318,13 @@ class SeatReplySax {
         const Ctx ctx = stack_.back();
         stack_.pop_back();
         if (ctx != Ctx::Seat) return true;
-        const size_t i = out_.availableSeats.size();
+        const size_t i = out_.availableSeats.size() - 1;
         for (size_t n = 0; n < std::size(kSeatInts); ++n)
             if (!(seen_ & (1u << (std::size(kSeatTexts) + n))))
                 return Fail(fmt::format("available seat {}: '{}' is missing", i, kSeatInts[n].key));
         for (size_t t = 0; t < std::size(kSeatTexts); ++t)
             if (!(seen_ & (1u << t)))
                 r_.Missing(fmt::format("available seat {}: '{}'", i, kSeatTexts[t].key));
-        out_.availableSeats.push_back(std::move(seat_));
         return true;
     }
 
@@ -324,19 +332,21 @@ class SeatReplySax {
     ReplyReader&     r_;
     std::vector<Ctx> stack_;
     std::string      key_;
-    Json::string_t*  text_    = nullptr;
-    std::int64_t     integer_ = 0;
-    SeatData         seat_;
-    unsigned         seen_          = 0;  // fields of the seat read so far, by bit
-    int              hint_          = 0;  // the field to try first
+    std::string_view text_;  // the last string, valid until the next
+    std::int64_t     integer_       = 0;
+    SeatData*        seat_          = nullptr;  // the seat being read, the last of availableSeats
+    unsigned         seen_          = 0;        // fields of the seat read so far, by bit
+    int              hint_          = 0;        // the field to try first
+    int              field_         = -1;       // of the seat's member being read, -1 for another
     bool             seenAvailable_ = false, seenPlan_ = false, seenAll_ = false;
 };
 
 // A strict JSON scanner (RFC 8259, as nlohmann's parser accepts it: a leading UTF-8 byte-order
 // mark skipped, strings checked as UTF-8, nothing but white space after the value) that hands
 // its events to the reader above. Iterative, so no nesting depth exhausts the stack; strings
-// are copied in runs into one buffer that keeps its capacity. nlohmann's lexer, reading a byte
-// at a time, took most of the reply's time.
+// reach the reader as views of the reply (only those with escapes are decoded, into one buffer
+// that keeps its capacity), and what the reader passes over is checked without events.
+// nlohmann's lexer, reading a byte at a time, took most of the reply's time.
 template <class Sax>
 class JsonScanner {
   public:
@@ -361,6 +371,11 @@ class JsonScanner {
                 if (c == '{') {
                     ++p_;
                     if (!sax_.start_object(static_cast<std::size_t>(-1))) return false;
+                    if (sax_.Skipping()) {
+                        if (!SkipRest(true) || !sax_.end_object()) return false;
+                        expectValue = false;
+                        continue;
+                    }
                     SkipSpace();
                     if (p_ != end_ && *p_ == '}') {
                         ++p_;
@@ -375,6 +390,11 @@ class JsonScanner {
                 if (c == '[') {
                     ++p_;
                     if (!sax_.start_array(static_cast<std::size_t>(-1))) return false;
+                    if (sax_.Skipping()) {
+                        if (!SkipRest(false) || !sax_.end_array()) return false;
+                        expectValue = false;
+                        continue;
+                    }
                     SkipSpace();
                     if (p_ != end_ && *p_ == ']') {
                         ++p_;
@@ -410,6 +430,78 @@ class JsonScanner {
     }
 
   private:
+    // The rest of a container the reader passes over, up to and with its closing bracket: the
+    // same grammar as Run, checked without events.
+    bool SkipRest(bool object) {
+        std::vector<bool>& open = skipOpen_;
+        open.assign(1, object);
+        SkipSpace();
+        if (p_ != end_ && *p_ == (object ? '}' : ']')) {
+            ++p_;
+            return true;
+        }
+        if (object && !SkipKey()) return false;
+        for (;;) {
+            SkipSpace();  // a value
+            if (p_ == end_) return Error();
+            const char c = *p_;
+            if (c == '{' || c == '[') {
+                ++p_;
+                const bool inner = c == '{';
+                SkipSpace();
+                if (p_ == end_ || *p_ != (inner ? '}' : ']')) {
+                    open.push_back(inner);
+                    if (inner && !SkipKey()) return false;
+                    continue;
+                }
+                ++p_;
+            } else if (c == '"') {
+                if (!SkipString()) return Error();
+            } else if (c == 't' || c == 'f' || c == 'n') {
+                if (!Literal(c == 't' ? "true" : c == 'f' ? "false" : "null")) return false;
+            } else if (c == '-' || (c >= '0' && c <= '9')) {
+                if (!Number(false)) return false;
+            } else {
+                return Error();
+            }
+            for (;;) {  // after a value: a separator or closes
+                SkipSpace();
+                if (p_ == end_) return Error();
+                const bool inObject = open.back();
+                if (*p_ == ',') {
+                    ++p_;
+                    if (inObject && !SkipKey()) return false;
+                    break;
+                }
+                if (*p_ != (inObject ? '}' : ']')) return Error();
+                ++p_;
+                open.pop_back();
+                if (open.empty()) return true;
+            }
+        }
+    }
+
+    // The string at p_, checked and not kept.
+    bool SkipString() {
+        const char* start = ++p_;
+        SkipPlain();
+        if (p_ != end_ && *p_ == '"') {
+            ++p_;
+            return true;
+        }
+        return StringRest(start, false);
+    }
+
+    // A member's name and its colon, unreported.
+    bool SkipKey() {
+        SkipSpace();
+        if (p_ == end_ || *p_ != '"' || !SkipString()) return Error();
+        SkipSpace();
+        if (p_ == end_ || *p_ != ':') return Error();
+        ++p_;
+        return true;
+    }
+
     bool Error() {
         const nlohmann::detail::parse_error e =
             nlohmann::detail::parse_error::create(101, 0, "syntax error", nullptr);
@@ -428,14 +520,14 @@ class JsonScanner {
         SkipSpace();
         if (p_ == end_ || *p_ != ':') return Error();
         ++p_;
-        return sax_.key(buffer_);
+        return sax_.key(text_);
     }
 
     bool Scalar() {
         const char c = *p_;
         if (c == '"') {
             if (!String(!sax_.Skipping())) return Error();
-            return sax_.string(buffer_);
+            return sax_.string(text_);
         }
         if (c == 't') return Literal("true") && sax_.boolean(true);
         if (c == 'f') return Literal("false") && sax_.boolean(false);
@@ -456,7 +548,7 @@ class JsonScanner {
 
     // -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?; whole numbers within 64 bits are integers,
     // the rest floating point, as nlohmann reads them.
-    bool Number() {
+    bool Number(bool report = true) {
         const char* start    = p_;
         const bool  negative = *p_ == '-';
         if (negative) ++p_;
@@ -480,6 +572,7 @@ class JsonScanner {
             while (p_ != end_ && Digit(*p_)) ++p_;
             whole = false;
         }
+        if (!report) return true;
         if (whole) {
             std::uint64_t  v    = 0;
             bool           fits = true;
@@ -568,8 +661,23 @@ class JsonScanner {
                ((w - ones * 0x20) & ~w & high) | (w & high);
     }
 
-    // Past the plain characters at p_.
+    // Past the plain characters at p_: sixteen bytes at a time where SSE2 is there, else eight.
     void SkipPlain() {
+#if defined(__SSE2__)
+        const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\');
+        const __m128i space =
+            _mm_set1_epi8(0x20);  // below it as signed: controls and bytes >= 0x80
+        for (; end_ - p_ >= 16; p_ += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_));
+            const __m128i ends =
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)),
+                             _mm_cmplt_epi8(v, space));
+            if (const int m = _mm_movemask_epi8(ends)) {
+                p_ += std::countr_zero(static_cast<unsigned>(m));
+                return;
+            }
+        }
+#endif
         if constexpr (std::endian::native == std::endian::little) {
             for (std::uint64_t w; end_ - p_ >= 8; p_ += 8) {
                 std::memcpy(&w, p_, 8);
@@ -586,17 +694,33 @@ class JsonScanner {
         }
     }
 
-    // The string at p_ (its opening quote), checked, and decoded into buffer_ when kept.
+    // The string at p_ (its opening quote), checked. When kept, its text is in text_: a view of
+    // the reply itself, or, once an escape is met, the text decoded into buffer_.
     bool String(bool keep = true) {
         ++p_;
-        buffer_.clear();
+        const char* start = p_;
+        SkipPlain();
+        if (p_ != end_ && *p_ == '"') {  // the common case: plain characters only
+            if (keep) text_ = std::string_view(start, static_cast<size_t>(p_ - start));
+            ++p_;
+            return true;
+        }
+        return StringRest(start, keep);
+    }
+
+    // The rest of the string begun at `start`, from p_ on.
+    bool StringRest(const char* start, bool keep) {
+        bool decoded = false;
         for (;;) {
             const char* run = p_;
             SkipPlain();
-            if (keep) buffer_.append(run, p_);
+            if (decoded && keep) buffer_.append(run, p_);
             if (p_ == end_) return false;
             const auto c = static_cast<unsigned char>(*p_);
             if (c == '"') {
+                if (keep)
+                    text_ = decoded ? std::string_view(buffer_)
+                                    : std::string_view(start, static_cast<size_t>(p_ - start));
                 ++p_;
                 return true;
             }
@@ -604,9 +728,13 @@ class JsonScanner {
             if (c >= 0x80) {
                 const size_t n = Utf8();
                 if (n == 0) return false;
-                if (keep) buffer_.append(p_, n);
+                if (decoded && keep) buffer_.append(p_, n);
                 p_ += n;
                 continue;
+            }
+            if (!decoded) {
+                decoded = true;
+                buffer_.assign(start, keep ? p_ : start);
             }
             ++p_;  // the backslash
             if (p_ == end_) return false;
@@ -660,17 +788,22 @@ class JsonScanner {
     const char*       p_;
     const char*       end_;
     Sax&              sax_;
-    std::vector<bool> open_;
+    std::vector<bool> open_, skipOpen_;
     std::string       buffer_, numberText_;
+    std::string_view  text_;  // the last string kept
 };
 
 }  // namespace
 
 bool ReadSeatReply(std::string_view text, SeatReply& out, ReplyReader& r) {
-    out = SeatReply{};
+    out.availableSeats.clear();  // their capacity is kept for the next reply
+    out.seatPlan.clear();
     SeatReplySax sax(out, r);
     JsonScanner<SeatReplySax>(text, sax).Run();
-    if (!sax.Finish()) out = SeatReply{};
+    if (!sax.Finish()) {
+        out.availableSeats.clear();
+        out.seatPlan.clear();
+    }
     return r.ok();
 }
 

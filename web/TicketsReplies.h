@@ -60,6 +60,7 @@ struct SeatReply {
     std::vector<BookingInterface::SeatData> availableSeats;  // each bookable
     std::vector<std::string>                seatPlan;
 };
+// `out`'s lists are emptied first; the capacity they have is used.
 bool ReadSeatReply(std::string_view text, SeatReply& out, ReplyReader& r);
 
 }  // namespace tickets

@@ -169,22 +169,71 @@ Ref<Transform> Transform::root() const {
 
 Ref<Transform> Transform::GetChild(int index) const {
     RequireAlive();
-    return Ref<Transform>(At(children_, index));
+    if (index < 0 || index >= childCount())
+        throw IndexOutOfRange("index " + std::to_string(index) + " outside a list of " +
+                              std::to_string(childCount()));
+    return Ref<Transform>(children_[static_cast<size_t>(index)]);
+}
+
+// --- Child lists ----------------------------------------------------------------------------
+
+size_t ChildList::IndexOf(const Transform* t) const {
+    const size_t n = size();
+    if (n == 0) return 0;
+    if (front() == t) return 0;
+    if (back() == t) return n - 1;
+    return static_cast<size_t>(std::find(begin(), end(), t) - begin());
+}
+
+void ChildList::Compact() {
+    items_.erase(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(head_));
+    head_ = 0;
+}
+
+void ChildList::push_back(Transform* t) {
+    if (head_ > 0 && items_.size() == items_.capacity()) Compact();  // reuse the gap first
+    items_.push_back(t);
+}
+
+void ChildList::insert(size_t index, Transform* t) {
+    if (index >= size()) {
+        push_back(t);
+    } else if (index == 0 && head_ > 0) {
+        items_[--head_] = t;
+    } else {
+        Compact();
+        items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(index), t);
+    }
+}
+
+void ChildList::erase(const Transform* t) {
+    const size_t i = IndexOf(t);
+    const size_t n = size();
+    if (i == n) return;
+    if (n == 1) {
+        clear();
+    } else if (i < n / 2) {  // the front side moves up over it
+        auto first = items_.begin() + static_cast<std::ptrdiff_t>(head_);
+        std::move_backward(first, first + static_cast<std::ptrdiff_t>(i),
+                           first + static_cast<std::ptrdiff_t>(i + 1));
+        ++head_;
+    } else {
+        items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(head_ + i));
+    }
 }
 
 void Transform::Unlink() {
     if (!parent_) return;
-    auto& siblings = parent_->children_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    parent_->children_.erase(this);
     parent_ = nullptr;
 }
 
 void Transform::Link(Transform* p, int index) {
     parent_ = p;
-    if (index < 0 || static_cast<size_t>(index) >= p->children_.size())
+    if (index < 0)
         p->children_.push_back(this);
     else
-        p->children_.insert(p->children_.begin() + index, this);
+        p->children_.insert(static_cast<size_t>(index), this);
 }
 
 void Transform::SetParent(const Ref<Transform>& newParent, bool worldPositionStays) {
@@ -269,10 +318,7 @@ void Transform::DetachChildren() {
 
 int Transform::GetSiblingIndex() const {
     RequireAlive();
-    if (parent_) {
-        auto& s = parent_->children_;
-        return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
-    }
+    if (parent_) return static_cast<int>(parent_->children_.IndexOf(this));
     const GameObject& go = Owner();
     if (!go.scene()) return 0;
     const auto& roots = go.scene()->Roots();

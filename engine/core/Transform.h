@@ -17,6 +17,37 @@ Ref<GameObject> InstantiateImpl(const Ref<GameObject>&, Transform*, const Vector
                                 const Quaternion*, bool);
 }  // namespace engine::detail
 
+// A transform's children in sibling order. Leaving from either end costs O(1) (the list keeps a
+// gap at its front), so destroying a long list of siblings first to last, or last to first, stays
+// linear; a child that leaves from the middle shifts the shorter side.
+class ChildList {
+  public:
+    using const_iterator = Transform* const*;
+    const_iterator begin() const { return items_.data() + head_; }
+    const_iterator end() const { return items_.data() + items_.size(); }
+    size_t         size() const { return items_.size() - head_; }
+    bool           empty() const { return items_.size() == head_; }
+    Transform*     operator[](size_t i) const { return items_[head_ + i]; }
+    Transform*     front() const { return items_[head_]; }
+    Transform*     back() const { return items_.back(); }
+    size_t         IndexOf(const Transform* t) const;  // size() when it is not there
+
+  private:
+    friend class Transform;
+    friend class engine::detail::World;
+    void push_back(Transform* t);
+    void insert(size_t index, Transform* t);
+    void erase(const Transform* t);
+    void clear() {
+        items_.clear();
+        head_ = 0;
+    }
+    void Compact();
+
+    std::vector<Transform*> items_;
+    size_t                  head_ = 0;  // items_ before it have left
+};
+
 class Transform final : public Component {
     COMPONENT(Transform, Component)
   public:
@@ -74,13 +105,13 @@ class Transform final : public Component {
     Vector3 InverseTransformVector(Vector3 v) const;
 
     // --- Hierarchy
-    Ref<Transform> parent() const;
-    Transform*     Parent() const { return parent_; }  // without a handle, for engine code
-    Ref<Transform> root() const;
-    void           SetParent(const Ref<Transform>& parent, bool worldPositionStays = true);
-    int            childCount() const { return static_cast<int>(children_.size()); }
-    Ref<Transform> GetChild(int index) const;  // MissingReference-free: raises IndexOutOfRange
-    const std::vector<Transform*>& Children() const { return children_; }
+    Ref<Transform>   parent() const;
+    Transform*       Parent() const { return parent_; }  // without a handle, for engine code
+    Ref<Transform>   root() const;
+    void             SetParent(const Ref<Transform>& parent, bool worldPositionStays = true);
+    int              childCount() const { return static_cast<int>(children_.size()); }
+    Ref<Transform>   GetChild(int index) const;  // MissingReference-free: raises IndexOutOfRange
+    const ChildList& Children() const { return children_; }
     // A descendant by name or by path "a/b/c" (direct children at each step); inactive ones too.
     Ref<Transform> Find(std::string_view path) const;
     bool           IsChildOf(const Transform& ancestor) const;  // true for itself
@@ -105,11 +136,11 @@ class Transform final : public Component {
     void Unlink();  // leaves the parent's child list
     void Link(Transform* parent, int index = -1);
 
-    Vector3                 localPosition_{0, 0, 0};
-    Quaternion              localRotation_ = Quat::identity();
-    Vector3                 localScale_{1, 1, 1};
-    Transform*              parent_ = nullptr;
-    std::vector<Transform*> children_;
+    Vector3    localPosition_{0, 0, 0};
+    Quaternion localRotation_ = Quat::identity();
+    Vector3    localScale_{1, 1, 1};
+    Transform* parent_ = nullptr;
+    ChildList  children_;
 
     mutable bool       dirty_     = true;
     std::uint64_t      poseStamp_ = 0;

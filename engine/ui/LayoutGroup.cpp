@@ -42,7 +42,7 @@ namespace {
 // The active children that carry a RectTransform, in sibling order.
 template <class F>
 void ForEachLaidOutChild(const GameObject& go, F&& f, bool reverse = false) {
-    const std::vector<Transform*>& children = go.GetTransform().Children();
+    const ChildList& children = go.GetTransform().Children();
     for (size_t k = 0; k < children.size(); ++k) {
         GameObject& c = children[reverse ? children.size() - 1 - k : k]->Owner();
         if (!c.activeSelf()) continue;

@@ -244,7 +244,7 @@ void UIService::Visit(Transform& t, const Rect* parentRect, bool collect, GroupS
         }
     }
 
-    const std::vector<Transform*>& children = t.Children();
+    const ChildList& children = t.Children();
     for (size_t i = 0; i < children.size(); ++i) Visit(*children[i], ownRect, collect, groups, w);
 }
 

@@ -63,6 +63,45 @@ TEST_F(BookingTest, TheSeatPlanGrammar) {
     EXPECT_EQ(a1->movietypeid, 2);
 }
 
+// Cells share the reply's seats; what a cell or the selection holds outlives the next reply,
+// a rejected one and the panel itself.
+TEST_F(BookingTest, SeatsHeldOutliveTheRepliesAndThePanel) {
+    OpenPanel();
+    ShowSeats({"[A_1]a[A_1]a[A_2]"}, {SeatJson("A", "1", "250"), SeatJson("A", "2", "300")});
+    EXPECT_EQ(Describe(panel->seatDataGrid), "+A_1 +A_1 +A_2");
+    const std::vector<TicketsManager::Seat> held = panel->seatDataGrid[0];
+    EXPECT_TRUE(held[0] != held[1]) << "a seat named twice makes two cells";
+    Tap(Cell(0, 0));
+    Tap(Cell(1, 0));
+    EXPECT_EQ(panel->selectedSeatList.size(), 2u);
+    EXPECT_EQ(panel->ReturnSeatPrices(), "500");
+
+    struct Step {
+        const char* name;
+        std::string reply;
+    };
+    const Step steps[] = {
+        {"another reply", SeatReply({"[A_1]a[A_2]"}, {SeatJson("A", "1", "900")})},
+        {"a rejected reply", "{"},
+        {"a reply like the first",
+         SeatReply({"[A_1]a[A_1]a[A_2]"}, {SeatJson("A", "1", "250"), SeatJson("A", "2", "300")})},
+    };
+    for (const Step& st : steps) {
+        panel->OnGetSeatsComplete(st.reply);
+        Engine::Step();  // frees the cells of the map it replaced
+        EXPECT_EQ(held[0]->seatprice, "250") << st.name;
+        EXPECT_EQ(held[1]->completeseatno, "S-A-1") << st.name;
+        EXPECT_EQ(held[2]->seatprice, "300") << st.name;
+    }
+    const TicketsManager::Seat last = panel->seatDataGrid.at(0).at(2);
+    panel                           = nullptr;
+    map                             = nullptr;
+    TicketsManager::instance        = nullptr;
+    Engine::Reset();  // the panel and its cells are freed
+    EXPECT_EQ(last->seatprice, "300");
+    EXPECT_EQ(last->moviename, "The Film");
+}
+
 TEST_F(BookingTest, SeatRepliesThatAreNotAcceptedShowNoSeatsAvailable) {
     auto reply = [](auto change) {
         json r = json::parse(SeatReply({kRowOfEight}, {SeatJson("A", "1")}));
