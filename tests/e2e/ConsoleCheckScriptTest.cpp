@@ -1,5 +1,6 @@
 // The console's checks, by which a script says what it expects (each prints what it found, and a
-// failed one makes the program's exit status 1), and aiming at the nearest object with a tag.
+// failed one makes the program's exit status 1), and aiming at the nearest object with a tag
+// (the fallen aside).
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -28,6 +29,11 @@ class CheckScene {
            "components": [{"type": "BoxCollider"}]},
           {"name": "NearCrate", "tag": "Wood", "transform": {"position": [3, 0, 4]},
            "components": [{"type": "BoxCollider", "fields": {"isTrigger": true}}]},
+          {"name": "Guard", "tag": "Flesh", "transform": {"position": [0, 0, 10]},
+           "components": [{"type": "BoxCollider"}]},
+          {"name": "DeadBodies", "children": [{"name": "Fallen",
+           "transform": {"position": [1, 0, 1]}, "children": [{"name": "Chest", "tag": "Flesh",
+             "components": [{"type": "BoxCollider"}]}]}]},
           {"name": "Hud", "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
            "children": [{"name": "Greeting", "components": [{"type": "RectTransform"},
              {"type": "Text", "fields": {"text": "Hello there"}}]}]}]})";
@@ -132,9 +138,12 @@ TEST(ConsoleCheckScript, RepeatBlocksRunUntilTheirConditionHolds) {
 
 TEST(ConsoleCheckScript, AimTurnsTowardTheNearestObjectWithTheTag) {
     CheckScene scene;
-    GameRun    r = RunGame(scene.Args(), "aim Wood\naim Hostage\nquit\n");
+    GameRun    r = RunGame(scene.Args(), "aim Wood\naim Flesh\naim Hostage\nquit\n");
     EXPECT_EQ(ExitStatus(r), 0) << "errors are not checks";
     EXPECT_NE(r.output.find("turned toward NearCrate (5.0 m)"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("turned toward Guard (10.0 m)"), std::string::npos)
+        << "the fallen under DeadBodies are passed over\n"
+        << r.output;
     EXPECT_NE(r.output.find("error: no active object tagged 'Hostage'"), std::string::npos)
         << r.output;
 }
