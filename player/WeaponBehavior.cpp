@@ -464,6 +464,7 @@ REGISTER_COMPONENT(WeaponBehavior) {
         .Field("accuracy", &W::accuracy)
         .Field("targetWidth", &W::targetWidth)
         .Field("aimDistance", &W::aimDistance)
+        .Field("targetlock", &W::targetlock)
         .Method("Fire", &W::Fire)
         .Method("FireOneShot", &W::FireOneShot)
         .Method("Reload", &W::Reload)
