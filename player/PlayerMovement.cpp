@@ -98,8 +98,11 @@ Vector3 PlayerMovement::Blocked(Vector3 step) const {
     const Vector3 axisL  = capsule->direction == 0   ? Vec3::right
                            : capsule->direction == 2 ? Vec3::forward
                                                      : Vec3::up;
-    const Vector3 axis   = t->TransformDirection(axisL);
-    const Vector3 centre = t->TransformPoint(capsule->center);
+    // The body stands upright whatever the look's pitch on the rig: the sweep takes its heading
+    // only, or a pitched look would tilt the swept capsule over walls and into the ground.
+    const Quaternion upright = Quat::Euler(0, t->eulerAngles().y, 0);
+    const Vector3    axis    = Quat::Rotate(upright, axisL);
+    const Vector3    centre  = t->position() + Quat::Rotate(upright, capsule->center);
     const float   r      = capsule->radius;
     const float   half   = std::max(capsule->height * 0.5f - r, 0.0f);
     Vector3       top    = centre + axis * half;
