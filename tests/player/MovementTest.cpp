@@ -94,10 +94,20 @@ TEST_F(MovementTest, WallsStopTheStickAndItSlidesAlongThem) {
           3 - r + skin,
           4},
          // The look pitches the rig; the body it walks with stays upright.
-         {"looking down at a thin wall", {{{0, 1.5f, 3.5f}, {20, 3, 1}}}, {0, 1}, 99,
-          3 - r + skin, -99, 50},
-         {"looking up at a thin wall", {{{0, 1.5f, 3.5f}, {20, 3, 1}}}, {0, 1}, 99,
-          3 - r + skin, -99, -50},
+         {"looking down at a thin wall",
+          {{{0, 1.5f, 3.5f}, {20, 3, 1}}},
+          {0, 1},
+          99,
+          3 - r + skin,
+          -99,
+          50},
+         {"looking up at a thin wall",
+          {{{0, 1.5f, 3.5f}, {20, 3, 1}}},
+          {0, 1},
+          99,
+          3 - r + skin,
+          -99,
+          -50},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
