@@ -232,6 +232,7 @@ void Console::Help() {
             "  turn <object name or path>    looks toward the middle of the object's collider,\n"
             "                                dragging as look does, until the view holds still\n"
             "  aim <tag>                     turns toward the nearest active object with the tag\n"
+            "                                (the fallen under DeadBodies aside)\n"
             "  reload [seconds]              holds the reload button (key R without one)\n"
             "  grenade                       presses the grenade button (key G without one)\n"
             "screen:\n"
@@ -875,7 +876,14 @@ void Console::Aim(const Args& a) {
     const Vector3   eye = camera->transform()->position();
     Ref<GameObject> nearest;
     float           best = 0;
+    // The fallen keep their tags under "DeadBodies" until they fade: a player looks past them.
+    const auto fallen = [](const GameObject& g) {
+        for (Ref<Transform> t = g.transform()->parent(); t; t = t->parent())
+            if (t->name() == "DeadBodies") return true;
+        return false;
+    };
     for (const Ref<GameObject>& g : GameObject::FindGameObjectsWithTag(a[1])) {
+        if (fallen(*g)) continue;
         const float d = Vec3::Distance(eye, g->transform()->position());
         if (!nearest || d < best) nearest = g, best = d;
     }

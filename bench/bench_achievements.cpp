@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/MenuFrame.h"
 #include "core/AchievementsManager.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
@@ -19,13 +20,7 @@ namespace {
 constexpr double kGoalMs = 5;
 
 void BM_AchievementsFirstOpening(benchmark::State& state) {
-    Log::SetStandardSink(false);
-    Resources::SetRoot(GAME_RESOURCES_DIR);
-    PlayerPrefs::UseMemory();
-    Engine::Reset();
-    for (const char* key :
-         {"firstTimeLanguage", "ShopTutorial", "TrainingDone", "TutorialComplete"})
-        PlayerPrefs::SetInt(key, 1);
+    ResetPastTheFirstRun();
     PlayerPrefs::SetInt("ACHIEVEMENT_DB_totalKills", 120);  // some rows complete, some not
     DontDestroyOnLoad(Instantiate(Prefabs::Load("PersistentManagers")));
     size_t rows = 0, table = 0;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/MissionFrame.h"
 #include "core/GameState.h"
 #include "core/GameStatisticsManager.h"
 #include "enemies/BulletTrailManager.h"
@@ -41,19 +42,12 @@ constexpr float kDegrees     = 57.29578f;
 // 10, 13 and 16 m round the player, facing it, baked into the navigation mesh; the registry lists
 // them.
 Ref<CoverPointsManager> BuildScene() {
-    Log::SetEnabled(false);
-    Resources::SetRoot(GAME_RESOURCES_DIR);
-    PlayerPrefs::UseMemory();
-    Engine::Reset();
+    ResetForMission();
     PlayerPrefs::SetInt("playerDamage", 0);
-    GameState::GetInstance().currentMission = GameState::AllMissions::k_JungleDay_Easy;
     GameObject::Create("Managers")->AddComponent<GameStatisticsManager>();
     GameObject::Create("GameController")->AddComponent<GameController>()->missionBegun = true;
-    auto floor      = GameObject::Create("Floor");
-    floor->isStatic = true;
-    floor->transform()->SetPosition(Vector3(0, -0.5f, 0));
-    floor->AddComponent<BoxCollider>()->size = Vector3(120, 1, 120);
-    const Ref<GameObject> crate              = Prefabs::Load("CoverPoint");
+    Floor(120, true);
+    const Ref<GameObject> crate      = Prefabs::Load("CoverPoint");
     const int             rings[][2] = {{10, 15}, {13, 20}, {16, 25}};  // m, crates: 60, 4 m apart
     for (const auto& [radius, count] : rings) {
         for (int i = 0; i < count; ++i) {
@@ -64,9 +58,7 @@ Ref<CoverPointsManager> BuildScene() {
         }
     }
     NavMesh::BuildFromScene();
-    auto pool               = GameObject::Create("Tracers")->AddComponent<BulletTrailManager>();
-    pool->bulletTrailPrefab = Prefabs::Load("BulletTrail");
-    GameObject::Create("DeadBodies")->tag = "DeadBodies";
+    TracerPoolAndDeadBodies();
     Instantiate(Prefabs::Load("PlayerRig"));
     GameObject::Find("Player")->transform()->SetPosition(Vector3(0, 1.1f, 0));
     auto registry =

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/MissionFrame.h"
 #include "core/GameState.h"
 #include "core/GameStatisticsManager.h"
 #include "enemies/AutoWayPoint.h"
@@ -110,17 +111,10 @@ void BM_WaypointSceneLoad(benchmark::State& state) {
 
 // state.range(0): soldiers in the scene (half stand watch, half patrol).
 void BM_SoldiersFrame(benchmark::State& state) {
-    Log::SetEnabled(false);
-    Resources::SetRoot(GAME_RESOURCES_DIR);
-    PlayerPrefs::UseMemory();
-    Engine::Reset();
-    GameState::GetInstance().currentMission = GameState::AllMissions::k_JungleDay_Easy;
+    ResetForMission();
     GameObject::Create("Managers")->AddComponent<GameStatisticsManager>();
     GameObject::Create("GameController")->AddComponent<GameController>()->missionBegun = true;
-    auto floor      = GameObject::Create("Floor");
-    floor->isStatic = true;
-    floor->transform()->SetPosition(Vector3(0, -0.5f, 0));
-    floor->AddComponent<BoxCollider>()->size = Vector3(120, 1, 120);
+    Floor(120, true);
     NavMesh::BuildFromScene();
     Instantiate(Prefabs::Load("PlayerRig"));
     GameObject::Find("Player")->transform()->SetPosition(Vector3(0, 1.1f, -50));

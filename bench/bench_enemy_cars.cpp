@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "AllocationCounter.h"
+#include "bench/MissionFrame.h"
 #include "core/GameState.h"
 #include "core/GameStatisticsManager.h"
 #include "enemies/BulletTrailManager.h"
@@ -38,21 +39,12 @@ using Clock = std::chrono::steady_clock;
 // A mission scene with the statistics, a begun controller, a 300 m floor and the tracer pool; one
 // fixed step per frame.
 void BuildScene() {
-    Log::SetEnabled(false);
-    Resources::SetRoot(GAME_RESOURCES_DIR);
-    PlayerPrefs::UseMemory();
-    Engine::Reset();
+    ResetForMission(GameState::AllMissions::k_SeaPortNight_CarGunners);
     Engine::SetFrameTime(0.02f);
-    GameState::GetInstance().currentMission = GameState::AllMissions::k_SeaPortNight_CarGunners;
     GameObject::Create("Managers")->AddComponent<GameStatisticsManager>();
     GameObject::Create("GameController")->AddComponent<GameController>()->missionBegun = true;
-    auto floor      = GameObject::Create("Floor");
-    floor->isStatic = true;
-    floor->transform()->SetPosition(Vector3(0, -0.5f, 0));
-    floor->AddComponent<BoxCollider>()->size = Vector3(300, 1, 300);
-    auto pool               = GameObject::Create("Tracers")->AddComponent<BulletTrailManager>();
-    pool->bulletTrailPrefab = Prefabs::Load("BulletTrail");
-    GameObject::Create("DeadBodies")->tag = "DeadBodies";
+    Floor(300, true);
+    TracerPoolAndDeadBodies();
 }
 
 // `count` spawners of one car each, 45 m apart, each with its square route of 20 m.

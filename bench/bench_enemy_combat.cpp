@@ -13,6 +13,7 @@
 #include <cmath>
 #include <string>
 
+#include "bench/MissionFrame.h"
 #include "core/GameState.h"
 #include "core/GameStatisticsManager.h"
 #include "enemies/BulletTrailManager.h"
@@ -39,24 +40,14 @@ constexpr int   kSoldiers    = 30;
 // A mission scene with the statistics, a begun controller, a baked 120 m floor, the tracer pool
 // and the player rig at the origin, who takes no damage.
 void BuildScene() {
-    Log::SetEnabled(false);
-    Resources::SetRoot(GAME_RESOURCES_DIR);
-    PlayerPrefs::UseMemory();
-    Engine::Reset();
+    ResetForMission();
     PlayerPrefs::SetInt("playerDamage", 0);
-    auto& game          = GameState::GetInstance();
-    game.currentMission = GameState::AllMissions::k_JungleDay_Easy;
-    game.primaryWeapon  = GameState::AllGuns::Shotgun;
+    GameState::GetInstance().primaryWeapon = GameState::AllGuns::Shotgun;
     GameObject::Create("Managers")->AddComponent<GameStatisticsManager>();
     GameObject::Create("GameController")->AddComponent<GameController>()->missionBegun = true;
-    auto floor      = GameObject::Create("Floor");
-    floor->isStatic = true;
-    floor->transform()->SetPosition(Vector3(0, -0.5f, 0));
-    floor->AddComponent<BoxCollider>()->size = Vector3(120, 1, 120);
+    Floor(120, true);
     NavMesh::BuildFromScene();
-    auto pool               = GameObject::Create("Tracers")->AddComponent<BulletTrailManager>();
-    pool->bulletTrailPrefab = Prefabs::Load("BulletTrail");
-    GameObject::Create("DeadBodies")->tag = "DeadBodies";
+    TracerPoolAndDeadBodies();
     Instantiate(Prefabs::Load("PlayerRig"));
     GameObject::Find("Player")->transform()->SetPosition(Vector3(0, 1.1f, 0));
 }

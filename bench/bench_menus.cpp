@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/MenuFrame.h"
 #include "core/GameStatisticsManager.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
@@ -26,13 +27,7 @@ constexpr double kFrameGoalUs = 500;
 // A player past the first run, so the menu opens on its main panel and the map as a player sees
 // it; the persistent managers exist, as after the splash.
 void Prepare() {
-    Log::SetStandardSink(false);
-    Resources::SetRoot(GAME_RESOURCES_DIR);
-    PlayerPrefs::UseMemory();
-    Engine::Reset();
-    for (const char* key :
-         {"firstTimeLanguage", "ShopTutorial", "TrainingDone", "TutorialComplete"})
-        PlayerPrefs::SetInt(key, 1);
+    ResetPastTheFirstRun();
     PlayerPrefs::SetInt("MissionsCompleted", 12);
     DontDestroyOnLoad(Instantiate(Prefabs::Load("PersistentManagers")));
 }

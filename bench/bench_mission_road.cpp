@@ -13,35 +13,23 @@
 
 #include <chrono>
 
+#include "bench/SceneLoad.h"
 #include "core/GameState.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
 #include "engine/core/Engine.h"
-#include "engine/core/SceneLoader.h"
 #include "engine/input/Input.h"
 #include "engine/io/Resources.h"
-#include "engine/nav/Navigation.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "hud/GUIManagerInGame.h"
 
 namespace {
 
 constexpr double kSpeedGoal  = 100;  // game seconds per real second
 constexpr double kMemoryGoal = 200;  // MB
-constexpr double kLoadGoalMs = 250;
 constexpr float  kWaveFight  = 20;   // s of game time before a wave is put down
 constexpr float  kMostTime   = 600;  // s of game time: a mission that has not ended by then stops
 
 using State = GUIManagerInGame::GamePlayState;
-
-void StartMission(GameState::AllMissions mission) {
-    Engine::Reset();
-    PlayerPrefs::UseMemory();
-    PlayerPrefs::SetInt("currentLevel", static_cast<int>(mission));
-    auto& game          = GameState::GetInstance();
-    game.currentMission = mission;
-    game.isInTutorial   = false;
-}
 
 void StartMissionOne() {
     StartMission(GameState::AllMissions::k_JungleDay_Easy);
@@ -98,46 +86,25 @@ void BM_MissionOneBeginToEnd(benchmark::State& state) {
     Log::SetEnabled(true);
 }
 
-void LoadToFirstFrame(benchmark::State& state, const char* scene, GameState::AllMissions mission) {
-    Resources::SetRoot(GAME_RESOURCES_DIR);
-    Log::SetEnabled(false);
-    for (auto _ : state) {
-        state.PauseTiming();
-        StartMission(mission);
-        engine::detail::ClearDocumentCache();
-        state.ResumeTiming();
-        if (!Engine::Boot(scene)) {
-            state.SkipWithError(fmt::format("{} did not load", scene).c_str());
-            break;
-        }
-        Engine::Step();
-    }
-    const NavMeshStats nav         = NavMesh::Stats();
-    state.counters["nav_tiles"]    = nav.tiles;
-    state.counters["nav_polygons"] = nav.polygons;
-    state.SetLabel(fmt::format("goal: Time < {} ms", kLoadGoalMs));
-    Engine::Reset();
-    Log::SetEnabled(true);
-}
-
 void BM_GamePlay1LoadToFirstFrame(benchmark::State& state) {
-    LoadToFirstFrame(state, "GamePlay1", GameState::AllMissions::k_JungleDay_Easy);
+    SceneLoadToFirstFrame(state, "GamePlay1", GameState::AllMissions::k_JungleDay_Easy, "");
 }
 
 void BM_GamePlay4LoadToFirstFrame(benchmark::State& state) {
-    LoadToFirstFrame(state, "GamePlay4", GameState::AllMissions::k_JungleNight_First);
+    SceneLoadToFirstFrame(state, "GamePlay4", GameState::AllMissions::k_JungleNight_First, "");
 }
 
 void BM_GamePlay7LoadToFirstFrame(benchmark::State& state) {
-    LoadToFirstFrame(state, "GamePlay7", GameState::AllMissions::k_SeaPortFirst);
+    SceneLoadToFirstFrame(state, "GamePlay7", GameState::AllMissions::k_SeaPortFirst, "");
 }
 
 void BM_GamePlay2LoadToFirstFrame(benchmark::State& state) {
-    LoadToFirstFrame(state, "GamePlay2", GameState::AllMissions::k_CompoundDay_Bombers);
+    SceneLoadToFirstFrame(state, "GamePlay2", GameState::AllMissions::k_CompoundDay_Bombers, "");
 }
 
 void BM_GamePlay3LoadToFirstFrame(benchmark::State& state) {
-    LoadToFirstFrame(state, "GamePlay3", GameState::AllMissions::k_CompoundNight_Documents);
+    SceneLoadToFirstFrame(state, "GamePlay3", GameState::AllMissions::k_CompoundNight_Documents,
+                          "");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "bench/AllocationCounter.h"
+#include "bench/MissionFrame.h"
 #include "core/GameState.h"
 #include "core/GameStatisticsManager.h"
 #include "engine/base/Log.h"
@@ -68,17 +69,11 @@ bool CrosshairShown() {
 }
 
 void RunRig(benchmark::State& state, bool fullCanvas, bool moving = true) {
-    Log::SetEnabled(false);
-    Resources::SetRoot(GAME_RESOURCES_DIR);
-    PlayerPrefs::UseMemory();
-    Engine::Reset();
+    ResetForMission();
     Engine::SetFrameTime(kFrame);
-    GameState::GetInstance().currentMission = GameState::AllMissions::k_JungleDay_Easy;
     GameObject::Create("Managers")->AddComponent<GameStatisticsManager>();
     GameObject::Create("GameController")->AddComponent<GameController>()->missionBegun = true;
-    auto floor = GameObject::Create("Floor");
-    floor->transform()->SetPosition(Vector3(0, -0.5f, 0));
-    floor->AddComponent<BoxCollider>()->size = Vector3(4000, 1, 4000);
+    Floor(4000, false);
     if (fullCanvas)
         Instantiate(Prefabs::Load("InMissionCanvas"));
     else

@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/MenuFrame.h"
 #include "core/GameStatisticsManager.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
@@ -22,12 +23,8 @@ constexpr double kFrameGoalUs = 500;
 // A player past the first run who owns a few guns; the persistent managers exist, as after the
 // splash.
 Ref<ShopManagerNew> OpenMenu() {
-    Log::SetStandardSink(false);
-    Resources::SetRoot(GAME_RESOURCES_DIR);
-    PlayerPrefs::UseMemory();
-    Engine::Reset();
-    for (const char* key : {"firstTimeLanguage", "ShopTutorial", "TrainingDone", "TutorialComplete",
-                            "WeaponPurchasedMp5", "WeaponPurchasedM1911", "WeaponPurchasedAK47"})
+    ResetPastTheFirstRun();
+    for (const char* key : {"WeaponPurchasedMp5", "WeaponPurchasedM1911", "WeaponPurchasedAK47"})
         PlayerPrefs::SetInt(key, 1);
     PlayerPrefs::SetInt("WeaponLevelMp5", 3);
     PlayerPrefs::SetInt("primaryWeaponGun", 4);

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "bench/MissionFrame.h"
 #include "core/GameState.h"
 #include "enemies/CharacterDamage.h"
 #include "engine/base/Log.h"
@@ -36,17 +37,11 @@ constexpr int   kMarks       = 600;
 constexpr int   kMarkFrames  = 1200;  // 24 s: every mark lives through them
 
 void StartScene() {
-    Log::SetEnabled(false);
-    Resources::SetRoot(GAME_RESOURCES_DIR);
-    PlayerPrefs::UseMemory();
+    ResetForMission();
     PlayerPrefs::SetInt("soundfx", 1);
-    Engine::Reset();
     Engine::SetFrameTime(kFrame);
-    GameState::GetInstance().currentMission = GameState::AllMissions::k_JungleDay_Easy;
     GameObject::Create("GameController")->AddComponent<GameController>()->missionBegun = true;
-    auto floor = GameObject::Create("Floor");
-    floor->transform()->SetPosition(Vector3(0, -0.5f, 0));
-    floor->AddComponent<BoxCollider>()->size = Vector3(400, 1, 400);
+    Floor(400, false);
 }
 
 void EndScene() {

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include "bench/MissionFrame.h"
 #include "core/GameState.h"
 #include "core/GameStatisticsManager.h"
 #include "engine/base/Log.h"
@@ -28,20 +29,13 @@ constexpr float kGoalUs = 20;
 constexpr float kFrame  = 0.02f;
 
 void StartScene() {
-    Log::SetEnabled(false);
-    Resources::SetRoot(GAME_RESOURCES_DIR);
-    PlayerPrefs::UseMemory();
-    Engine::Reset();
+    ResetForMission();
     Engine::SetFrameTime(kFrame);
-    auto& game          = GameState::GetInstance();
-    game.currentMission = GameState::AllMissions::k_JungleDay_Easy;
-    game.primaryWeapon  = GameState::AllGuns::Mp5;
+    GameState::GetInstance().primaryWeapon = GameState::AllGuns::Mp5;
     GameObject::Create("Managers")->AddComponent<GameStatisticsManager>();
     GameObject::Create("GameController")->AddComponent<GameController>()->missionBegun = true;
-    auto floor = GameObject::Create("Floor");
-    floor->transform()->SetPosition(Vector3(0, -0.5f, 0));
-    floor->AddComponent<BoxCollider>()->size = Vector3(400, 1, 400);
-    auto wall                                = GameObject::Create("Wall");
+    Floor(400, false);
+    auto wall = GameObject::Create("Wall");
     wall->transform()->SetPosition(Vector3(0, 1.5f, 21));
     wall->AddComponent<BoxCollider>()->size = Vector3(40, 10, 1);
 }

@@ -88,6 +88,29 @@ void Clean() {
     Engine::Reset();
 }
 
+// Ten requests sent to the server's holding path, which answers none until released.
+std::vector<WebRequest> TenHeldRequests(LocalServer& s) {
+    std::vector<WebRequest> requests;
+    for (int i = 0; i < 10; ++i) {
+        WebRequest::Limits limits;
+        limits.stallTimeout = 60;
+        requests.push_back(WebRequest::Get(s.Url("/hold")));
+        requests.back().SetLimits(limits);
+        requests.back().Send();
+    }
+    return requests;
+}
+
+// The held requests answered and done; the server holds the next ones again.
+void ReleaseHeld(LocalServer& s) {
+    s.Release();
+    while (Net::InFlight() > 0) Net::Poll();
+    {
+        std::lock_guard lock(s.m);
+        s.released = false;
+    }
+}
+
 void BM_PollNothingInFlight(benchmark::State& state) {
     Clean();
     for (auto _ : state) Net::Poll();
@@ -96,47 +119,23 @@ BENCHMARK(BM_PollNothingInFlight);
 
 void BM_PollTenRequestsInFlight(benchmark::State& state) {
     Clean();
-    LocalServer&            s = Server();
-    std::vector<WebRequest> requests;
-    for (int i = 0; i < 10; ++i) {
-        WebRequest::Limits limits;
-        limits.stallTimeout = 60;
-        requests.push_back(WebRequest::Get(s.Url("/hold")));
-        requests.back().SetLimits(limits);
-        requests.back().Send();
-    }
+    LocalServer&            s        = Server();
+    std::vector<WebRequest> requests = TenHeldRequests(s);
     while (s.Holding() < 10) Net::Poll();  // every one is connected and waiting for its reply
     for (auto _ : state) Net::Poll();
     state.counters["in_flight"] = Net::InFlight();
-    s.Release();
-    while (Net::InFlight() > 0) Net::Poll();
-    {
-        std::lock_guard lock(s.m);
-        s.released = false;
-    }
+    ReleaseHeld(s);
 }
 BENCHMARK(BM_PollTenRequestsInFlight);
 
 // A whole frame of an empty world, the poll included.
 void BM_FrameWithTenRequestsInFlight(benchmark::State& state) {
     Clean();
-    LocalServer&            s = Server();
-    std::vector<WebRequest> requests;
-    for (int i = 0; i < 10; ++i) {
-        WebRequest::Limits limits;
-        limits.stallTimeout = 60;
-        requests.push_back(WebRequest::Get(s.Url("/hold")));
-        requests.back().SetLimits(limits);
-        requests.back().Send();
-    }
+    LocalServer&            s        = Server();
+    std::vector<WebRequest> requests = TenHeldRequests(s);
     while (s.Holding() < 10) Engine::Step();
     for (auto _ : state) Engine::Step();
-    s.Release();
-    while (Net::InFlight() > 0) Net::Poll();
-    {
-        std::lock_guard lock(s.m);
-        s.released = false;
-    }
+    ReleaseHeld(s);
 }
 BENCHMARK(BM_FrameWithTenRequestsInFlight);
 

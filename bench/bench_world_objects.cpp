@@ -13,6 +13,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bench/MissionFrame.h"
 #include "core/GameState.h"
 #include "enemies/CharacterDamage.h"
 #include "engine/base/Log.h"
@@ -74,17 +75,11 @@ Ref<CharacterDamage> Soldier(Vector3 at) {
 }
 
 Scene Build() {
-    Log::SetEnabled(false);
-    Resources::SetRoot(GAME_RESOURCES_DIR);
-    PlayerPrefs::UseMemory();
+    ResetForMission();
     PlayerPrefs::SetInt("soundfx", 1);
-    Engine::Reset();
     Engine::SetFrameTime(kFrame);
-    GameState::GetInstance().currentMission = GameState::AllMissions::k_JungleDay_Easy;
     GameObject::Create("GameController")->AddComponent<GameController>()->missionBegun = true;
-    auto floor = GameObject::Create("Floor");
-    floor->transform()->SetPosition(Vector3(0, -0.5f, 0));
-    floor->AddComponent<BoxCollider>()->size = Vector3(200, 1, 200);
+    Floor(200, false);
 
     Scene      s;
     const auto crate  = Prefabs::Load("ExplosiveProp");

@@ -86,6 +86,9 @@ void JeepMove::StartAnim() {
     auto camera     = controller ? controller->startCam : Ref<Camera>();
     auto script     = camera ? camera->GetComponent<StartCamScript>() : Ref<StartCamScript>();
     if (!script) return levelobjects::LogMissing(*this, "start camera", "it does not follow");
+    // A hit on the target before this already widens the camera toward the begin of play, and
+    // that widening is asked only once: following now would stop it and play would never begin.
+    if (script->zoomout && !script->zoomin) return;
     script->AssignStartCameraTarget(transform());
 }
 

@@ -28,7 +28,7 @@ class JeepMove : public Behaviour {
     Ref<NavMeshAgent>           agent;              // found at start
     Ref<Animator>               animator;           // integer "animState"
 
-    void StartAnim();  // the start camera follows the jeep
+    void StartAnim();  // the start camera follows the jeep, unless it already widens to begin
 
   protected:
     void Awake() override;

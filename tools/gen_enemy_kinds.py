@@ -26,45 +26,14 @@ Outputs (committed):
 Ids are local to each document.
 """
 
-import json
-import os
+from gen_enemy_templates import CHARACTERS, FILLED, HEADS, HORIZONTAL, WORLD_SPACE, after, cond
+from prefab_doc import Doc, comp, prefab, ref
+from prefab_doc import write_resource as write
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources")
 CARS = 12
-CHARACTERS = 13
-HEADS = 26
 PROTECTED = 29
-WORLD_SPACE = 2  # Canvas.renderMode
-FILLED, HORIZONTAL = 3, 0  # Image.type, Image.fillMethod
 DETECT_LAYERS = (1 << 0) | (1 << CARS) | (1 << PROTECTED)  # what a car's sensors meet
 DEATH_SOUND = "Voice/SoldierDeath1"
-
-
-def comp(type_, **fields):
-    c = {"type": type_}
-    if fields:
-        c["fields"] = fields
-    return c
-
-
-def ref(i):
-    return {"ref": i}
-
-
-def prefab(name):
-    return {"prefab": f"Prefabs/{name}"}
-
-
-class Doc:
-    """Hands out the local ids of one document."""
-
-    def __init__(self):
-        self.next = 1
-
-    def id(self):
-        i = self.next
-        self.next += 1
-        return i
 
 
 def node(id_, name, components=(), children=(), position=None, rotation=None, layer=None,
@@ -102,20 +71,8 @@ def health_bar(doc, position):
 # --- Animator controllers
 
 
-def cond(parameter, mode, threshold=None):
-    c = {"parameter": parameter, "mode": mode}
-    if threshold is not None:
-        c["threshold"] = threshold
-    return c
-
-
 def when(source, state, *conditions, duration=0.15):
     return {"from": source, "to": state, "conditions": list(conditions), "duration": duration}
-
-
-def after(source, state, duration=0.1):
-    return {"from": source, "to": state, "hasExitTime": True, "exitTime": 1.0,
-            "duration": duration}
 
 
 def marksman_controller(sniper):
@@ -359,13 +316,6 @@ def boss():
         bar_obj,
     ], tag="Flesh", layer=CHARACTERS)
     return {"objects": [obj]}
-
-
-def write(relative, doc):
-    path = os.path.join(ROOT, relative)
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(doc, f, indent=1)
-        f.write("\n")
 
 
 def main():

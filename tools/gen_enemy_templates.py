@@ -25,27 +25,15 @@ them: a blast hurts the soldier through "Bip01_Spine2"). The rifle's muzzle flas
 effect, and the world-space health bar shown at the first hit, hang below the root.
 """
 
-import json
-import os
+from prefab_doc import comp, ref
+from prefab_doc import write_resource as write
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources")
 CHARACTERS = 13
 HEADS = 26
 WORLD_SPACE = 2  # Canvas.renderMode
 FILLED, HORIZONTAL = 3, 0  # Image.type, Image.fillMethod
 DEATH_SOUNDS = ["Voice/SoldierDeath1", "Voice/SoldierDeath2"]
 KNIFE_DEATH_SOUND = "Voice/SoldierKnifeDeath"
-
-
-def comp(type_, **fields):
-    c = {"type": type_}
-    if fields:
-        c["fields"] = fields
-    return c
-
-
-def ref(i):
-    return {"ref": i}
 
 
 # --- Animator controllers
@@ -198,13 +186,6 @@ def tracer():
         comp("TrailRenderer", time=0.025, startWidth=0.02, endWidth=0.005),
         comp("Rigidbody", mass=0.01, useGravity=False, isKinematic=True),
     ]}]}
-
-
-def write(relative, doc):
-    path = os.path.join(ROOT, relative)
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(doc, f, indent=1)
-        f.write("\n")
 
 
 def main():

@@ -12,21 +12,20 @@ resources/Animators/MedalFlyAway.json. The screen is 1280 x 720 canvas units;
 elements are anchored at the centre of their parent unless they fill it.
 """
 
-import json
-import os
+import prefab_doc
+from prefab_doc import comp, rect, write_resource
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources")
 LANGUAGES = ["English", "Arabic", "French", "Russian", "Chinese", "Japanese", "Persian", "Spanish",
              "Portuguese", "German", "Turkish"]
 MAP_PICTURES = [f"Menu/Map{i}" for i in range(9)]  # by a mission's SpriteNo (1 to 8)
 
 
-class Doc:
+class Doc(prefab_doc.Doc):
     """Objects of one document; every object gets an id, found again by its key."""
 
     def __init__(self):
+        super().__init__()
         self.ids = {}
-        self.next = 1
 
     def ref(self, key):
         return {"ref": "@" + key}  # resolved by finish(), once every object has its id
@@ -46,22 +45,12 @@ class Doc:
         return IdRange(self, start, end)
 
     def node(self, name, components=(), children=(), key=None, active=True, tag=None):
-        oid = self.next
-        self.next += 1
+        oid = self.id()
         assert oid < getattr(self, "limit", oid + 1), f"{name}: id range full"
         if key:
             assert key not in self.ids, key
             self.ids[key] = oid
-        o = {"id": oid, "name": name}
-        if tag:
-            o["tag"] = tag
-        if not active:
-            o["active"] = False
-        if components:
-            o["components"] = list(components)
-        if children:
-            o["children"] = list(children)
-        return o
+        return super().node(name, components, children, active=active, tag=tag, oid=oid)
 
 
 class IdRange:
@@ -80,19 +69,6 @@ class IdRange:
         else:
             self.doc.limit = limit
         return False
-
-
-def comp(type_, **fields):
-    c = {"type": type_}
-    if fields:
-        c["fields"] = fields
-    return c
-
-
-def rect(pos=(0, 0), size=(100, 100), fill=False):
-    if fill:
-        return comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0])
-    return comp("RectTransform", anchoredPosition=list(pos), sizeDelta=list(size))
 
 
 class Menu:
@@ -1559,11 +1535,7 @@ CROSS_PROMOTION = {"parameters": [{"name": "animate", "type": "Trigger"}],
 
 
 def write(path, doc):
-    full = os.path.join(ROOT, path)
-    with open(full, "w", encoding="utf-8", newline="\n") as f:
-        json.dump(doc, f, indent=1, ensure_ascii=False)
-        f.write("\n")
-    print(f"wrote {path}")
+    write_resource(path, doc, ensure_ascii=False, announce=True)
 
 
 def main():

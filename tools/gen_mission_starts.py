@@ -22,13 +22,7 @@ The jeeps take their whole object out of the scene outside their missions: place
 of a scene, not below a group. Ids are local to each document.
 """
 
-import json
-import os
-
-from prefab_doc import Doc, comp, prefab, ref
-
-
-RESOURCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources")
+from prefab_doc import Doc, comp, prefab, ref, write_resource
 
 PROTECTED_LAYER = 29  # protected targets and training targets
 WORLD_SPACE = 2  # Canvas.renderMode
@@ -40,10 +34,7 @@ def rect(size=(1, 0.2)):
 
 
 def write(path, doc):
-    with open(os.path.join(RESOURCES, path), "w", encoding="utf-8", newline="\n") as f:
-        json.dump(doc, f, indent=1)
-        f.write("\n")
-    print(f"wrote {path}")
+    write_resource(path, doc, announce=True)
 
 
 # --- Animators

@@ -9,39 +9,9 @@ its own above every screen, in screen pixels (no scaler), whose panel DynamicCan
 the screen. Ids are local to each document.
 """
 
-import json
-import os
+from prefab_doc import Doc, comp, rect, write_resource
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources")
 SORTING_ORDER = 300  # above the menus, the mission screens and the load fade
-
-
-class Doc:
-    def __init__(self):
-        self.next = 1
-
-    def node(self, name, components, children=(), active=True):
-        o = {"id": self.next, "name": name}
-        self.next += 1
-        if not active:
-            o["active"] = False
-        o["components"] = list(components)
-        if children:
-            o["children"] = list(children)
-        return o
-
-
-def comp(type_, **fields):
-    c = {"type": type_}
-    if fields:
-        c["fields"] = fields
-    return c
-
-
-def rect(pos=(0, 0), size=(100, 100), fill=False):
-    if fill:
-        return comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0])
-    return comp("RectTransform", anchoredPosition=list(pos), sizeDelta=list(size))
 
 
 def text(d, name, words, pos, size, font=26, active=True):
@@ -127,12 +97,7 @@ def simple_popup():
 
 
 def write(path, doc):
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w", encoding="utf-8", newline="\n") as f:
-        json.dump(doc, f, indent=1, ensure_ascii=False)
-        f.write("\n")
-    print(f"wrote {path}")
+    write_resource(path, doc, ensure_ascii=False, announce=True)
 
 
 def main():

@@ -1,10 +1,10 @@
 """What the prefab generators share: a document of objects with ids handed out in order, its
-components and references, and writing a prefab under resources/Prefabs."""
+components and references, a screen rectangle, and writing a document under resources/."""
 
 import json
 import os
 
-PREFABS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "Prefabs")
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources")
 
 
 class Doc:
@@ -60,8 +60,24 @@ def prefab(name):
     return {"prefab": "Prefabs/" + name}
 
 
-def write(name, doc_objects):
-    path = os.path.join(PREFABS, name + ".json")
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump({"objects": doc_objects}, f, indent=1)
+def rect(pos=(0, 0), size=(100, 100), fill=False):
+    """A RectTransform at `pos` of its parent's centre, or filling the parent."""
+    if fill:
+        return comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0])
+    return comp("RectTransform", anchoredPosition=list(pos), sizeDelta=list(size))
+
+
+def write_resource(relative, doc, ensure_ascii=True, announce=False):
+    """Writes `doc` as resources/<relative>, making its folder if need be; `announce` prints the
+    path written."""
+    path = os.path.join(ROOT, relative)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8", newline="\n") as f:
+        json.dump(doc, f, indent=1, ensure_ascii=ensure_ascii)
         f.write("\n")
+    if announce:
+        print(f"wrote {relative}")
+
+
+def write(name, doc_objects):
+    write_resource(os.path.join("Prefabs", name + ".json"), {"objects": doc_objects})

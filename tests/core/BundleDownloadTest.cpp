@@ -31,16 +31,11 @@ struct Heard {
     }
 };
 
-class BundleDownloaderTest : public EngineTest {
+class BundleDownloaderTest : public ShippedResourcesTest {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        Resources::SetRoot(GAME_RESOURCES_DIR);
+        ShippedResourcesTest::SetUp();
         ASSERT_TRUE(server.started());
-    }
-    void TearDown() override {
-        Resources::SetRoot({});
-        EngineTest::TearDown();
     }
     TempDataFolders folders;
     ContentServer   server;

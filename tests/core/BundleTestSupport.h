@@ -181,15 +181,7 @@ class ContentServer {
 
 // An address on the loopback where nothing listens.
 inline std::string ClosedPortUrl() {
-    const int   fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family      = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
-    return "http://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/content";
+    return "http://127.0.0.1:" + std::to_string(testnet::ClosedPort()) + "/content";
 }
 
 inline std::string ReadFile(const fs::path& file) {

@@ -13,20 +13,13 @@
 #include "engine/core/Engine.h"
 #include "engine/io/Resources.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "tests/engine/core/EngineFixture.h"
 
-class GameDataTest : public ::testing::Test {
+class GameDataTest : public ShippedResourcesTest {
   protected:
-    void SetUp() override {
-        Log::SetStandardSink(false);
-        PlayerPrefs::UseMemory();
-        Engine::Reset();
-        Resources::SetRoot(GAME_RESOURCES_DIR);
-    }
     void TearDown() override {
-        Engine::Reset();
-        Resources::SetRoot({});
+        ShippedResourcesTest::TearDown();
         if (!root_.empty()) std::filesystem::remove_all(root_);
-        Log::SetStandardSink(true);
     }
 
     // Switches to a temporary resource folder holding only the files the test writes.

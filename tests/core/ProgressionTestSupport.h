@@ -18,21 +18,17 @@
 #include "engine/core/GameObject.h"
 #include "engine/io/Resources.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "tests/engine/core/EngineFixture.h"
 
-class ProgressionTest : public ::testing::Test {
+class ProgressionTest : public ShippedResourcesTest {
   protected:
     void SetUp() override {
-        Log::SetStandardSink(false);
-        PlayerPrefs::UseMemory();
-        Engine::Reset();
-        Resources::SetRoot(GAME_RESOURCES_DIR);
+        ShippedResourcesTest::SetUp();
         Engine::SetFrameTime(0.02f);  // one physics step a frame
     }
     void TearDown() override {
-        Engine::Reset();
-        Resources::SetRoot({});
+        ShippedResourcesTest::TearDown();
         if (!root_.empty()) std::filesystem::remove_all(root_);
-        Log::SetStandardSink(true);
     }
 
     static GameState& gs() { return GameState::GetInstance(); }

@@ -1,11 +1,13 @@
 // The console's checks, by which a script says what it expects (each prints what it found, and a
-// failed one makes the program's exit status 1), and aiming at the nearest object with a tag.
+// failed one makes the program's exit status 1), and aiming at the nearest object with a tag
+// (the fallen aside).
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,18 +18,18 @@ namespace {
 // The shipped resources with one scene of the test's own.
 class CheckScene {
   public:
-    CheckScene() : root_(E2EDir() / "check-resources") {
-        namespace fs = std::filesystem;
-        fs::create_directories(root_ / "Scenes");
-        for (const auto& entry : fs::directory_iterator(GAME_RESOURCES_DIR))
-            if (entry.path().filename() != "Scenes")
-                fs::create_symlink(entry.path(), root_ / entry.path().filename());
+    CheckScene() : root_(ShippedBesideOwnScenes("check-resources")) {
         std::ofstream(root_ / "Scenes" / "Yard.json") << R"({"objects": [
           {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
           {"name": "FarCrate", "tag": "Wood", "transform": {"position": [0, 0, 30]},
            "components": [{"type": "BoxCollider"}]},
           {"name": "NearCrate", "tag": "Wood", "transform": {"position": [3, 0, 4]},
            "components": [{"type": "BoxCollider", "fields": {"isTrigger": true}}]},
+          {"name": "Guard", "tag": "Flesh", "transform": {"position": [0, 0, 10]},
+           "components": [{"type": "BoxCollider"}]},
+          {"name": "DeadBodies", "children": [{"name": "Fallen",
+           "transform": {"position": [1, 0, 1]}, "children": [{"name": "Chest", "tag": "Flesh",
+             "components": [{"type": "BoxCollider"}]}]}]},
           {"name": "Hud", "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
            "children": [{"name": "Greeting", "components": [{"type": "RectTransform"},
              {"type": "Text", "fields": {"text": "Hello there"}}]}]}]})";
@@ -43,14 +45,29 @@ int ExitStatus(const GameRun& r) {
     return WIFEXITED(r.status) ? WEXITSTATUS(r.status) : -1;
 }
 
+// A script, the exit status it ends with and lines its output holds.
+struct ScriptCase {
+    const char*              name;
+    std::string              script;
+    int                      status;
+    std::vector<std::string> lines;
+};
+
+// Runs each case's script, followed by `ending`, in the scene.
+void ExpectScripts(const CheckScene& scene, std::span<const ScriptCase> cases,
+                   const std::string& ending) {
+    for (const ScriptCase& c : cases) {
+        GameRun r = RunGame(scene.Args(), c.script + ending);
+        EXPECT_EQ(ExitStatus(r), c.status) << c.name << "\n" << r.output;
+        for (const std::string& line : c.lines)
+            EXPECT_NE(r.output.find(line), std::string::npos) << c.name << ": " << line << "\n"
+                                                              << r.output;
+    }
+}
+
 TEST(ConsoleCheckScript, ChecksSayWhatTheyFoundAndAFailureSetsTheExitStatus) {
-    CheckScene scene;
-    const struct {
-        const char*              name;
-        std::string              script;
-        int                      status;
-        std::vector<std::string> lines;
-    } cases[] = {
+    CheckScene       scene;
+    const ScriptCase cases[] = {
         // A text on the screen is checked without the quotes the screen shows around it.
         {"all hold",
          "prefs set coins int 5\nprefs set rate float 2.5\n"
@@ -81,25 +98,14 @@ TEST(ConsoleCheckScript, ChecksSayWhatTheyFoundAndAFailureSetsTheExitStatus) {
          {"error: the op is one of is, not, >=, <=, >, <; not 'about'",
           "error: > compares numbers; found 'Yard'"}},
     };
-    for (const auto& c : cases) {
-        GameRun r = RunGame(scene.Args(), c.script + "quit\n");
-        EXPECT_EQ(ExitStatus(r), c.status) << c.name << "\n" << r.output;
-        for (const std::string& line : c.lines)
-            EXPECT_NE(r.output.find(line), std::string::npos) << c.name << ": " << line << "\n"
-                                                              << r.output;
-    }
+    ExpectScripts(scene, cases, "quit\n");
 }
 
 // A block runs its lines up to its passes and stops before a pass once its condition holds; blocks
 // nest, and a malformed block runs nothing.
 TEST(ConsoleCheckScript, RepeatBlocksRunUntilTheirConditionHolds) {
-    CheckScene scene;
-    const struct {
-        const char*              name;
-        std::string              script;
-        int                      status;
-        std::vector<std::string> lines;
-    } cases[] = {
+    CheckScene       scene;
+    const ScriptCase cases[] = {
         {"stops once the condition holds",
          "prefs set n int 0\nrepeat 10 until prefs n >= 3\nstep\nprefs set n int 1\n"
          "repeat 2\nstep\nend\nprefs set n int 3\nend\ncheck prefs n is 3\nquit\n",
@@ -121,20 +127,17 @@ TEST(ConsoleCheckScript, RepeatBlocksRunUntilTheirConditionHolds) {
          0,
          {"error: repeat without end"}},
     };
-    for (const auto& c : cases) {
-        GameRun r = RunGame(scene.Args(), c.script);
-        EXPECT_EQ(ExitStatus(r), c.status) << c.name << "\n" << r.output;
-        for (const std::string& line : c.lines)
-            EXPECT_NE(r.output.find(line), std::string::npos) << c.name << ": " << line << "\n"
-                                                              << r.output;
-    }
+    ExpectScripts(scene, cases, "");
 }
 
 TEST(ConsoleCheckScript, AimTurnsTowardTheNearestObjectWithTheTag) {
     CheckScene scene;
-    GameRun    r = RunGame(scene.Args(), "aim Wood\naim Hostage\nquit\n");
+    GameRun    r = RunGame(scene.Args(), "aim Wood\naim Flesh\naim Hostage\nquit\n");
     EXPECT_EQ(ExitStatus(r), 0) << "errors are not checks";
     EXPECT_NE(r.output.find("turned toward NearCrate (5.0 m)"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("turned toward Guard (10.0 m)"), std::string::npos)
+        << "the fallen under DeadBodies are passed over\n"
+        << r.output;
     EXPECT_NE(r.output.find("error: no active object tagged 'Hostage'"), std::string::npos)
         << r.output;
 }

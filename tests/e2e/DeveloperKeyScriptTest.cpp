@@ -23,12 +23,7 @@ const char* kScene = R"({"objects": [
 
 // The shipped game data beside a scene folder of the test's own.
 std::string Resources() {
-    namespace fs   = std::filesystem;
-    const auto dir = E2EDir() / "resources";
-    fs::create_directories(dir / "Scenes");
-    for (const auto& entry : fs::directory_iterator(GAME_RESOURCES_DIR))
-        if (entry.path().filename() != "Scenes" && !fs::exists(dir / entry.path().filename()))
-            fs::create_symlink(entry.path(), dir / entry.path().filename());
+    const auto dir = ShippedBesideOwnScenes("resources");
     std::ofstream(dir / "Scenes" / "DevKey.json") << kScene;
     return dir.string();
 }

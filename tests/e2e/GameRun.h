@@ -19,6 +19,19 @@ inline std::filesystem::path E2EDir() {
     return std::filesystem::temp_directory_path() / ("e2e-" + std::to_string(::getpid()));
 }
 
+// A fresh folder `name` below E2EDir() holding the shipped game data, linked, beside an empty
+// Scenes folder for the test's own scenes.
+inline std::filesystem::path ShippedBesideOwnScenes(const std::string& name) {
+    namespace fs    = std::filesystem;
+    const auto root = E2EDir() / name;
+    fs::remove_all(root);
+    fs::create_directories(root / "Scenes");
+    for (const auto& entry : fs::directory_iterator(GAME_RESOURCES_DIR))
+        if (entry.path().filename() != "Scenes")
+            fs::create_symlink(entry.path(), root / entry.path().filename());
+    return root;
+}
+
 inline GameRun RunGame(const std::string& args, const std::string& script) {
     const auto dir = E2EDir();
     std::filesystem::create_directories(dir);

@@ -14,13 +14,8 @@ namespace {
 // The shipped resources, with intro scenes of their own where the build has none yet.
 class MenuResources {
   public:
-    MenuResources() : root_(E2EDir() / "menu-resources") {
+    MenuResources() : root_(ShippedBesideOwnScenes("menu-resources")) {
         namespace fs = std::filesystem;
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "Scenes");
-        for (const auto& entry : fs::directory_iterator(GAME_RESOURCES_DIR))
-            if (entry.path().filename() != "Scenes")
-                fs::create_symlink(entry.path(), root_ / entry.path().filename());
         for (const auto& entry : fs::directory_iterator(fs::path(GAME_RESOURCES_DIR) / "Scenes"))
             fs::create_symlink(entry.path(), root_ / "Scenes" / entry.path().filename());
         for (const char* intro : {"GameIntro", "MissionIntro"})

@@ -82,12 +82,7 @@ TEST_F(MissionScenesTest, EachMissionBeginsInItsSceneWithWhatItLooksUp) {
         const int         number = static_cast<int>(c.mission);
         const std::string scene  = GameState::GetInstance().SceneName(number);
         SCOPED_TRACE(scene + " in mission " + GameState::NameOf(c.mission));
-        Engine::Reset();
-        PlayerPrefs::UseMemory();
-        PlayerPrefs::SetInt("currentLevel", number);
-        auto& game          = GameState::GetInstance();
-        game.currentMission = c.mission;
-        game.isInTutorial   = false;
+        StartMission(c.mission);
         LogCapture log;
         ASSERT_TRUE(Engine::Boot(scene));
         Engine::RunFor(1.5f);

@@ -142,13 +142,8 @@ TEST_F(NightJungleAndTunnelScenesTest, EachMissionFindsWhatItLooksUp) {
     for (const SceneCase& c : Cases()) {
         const int mission = static_cast<int>(c.mission);
         SCOPED_TRACE(std::string(c.scene) + " in mission " + std::to_string(mission));
-        Engine::Reset();
-        PlayerPrefs::UseMemory();
-        PlayerPrefs::SetInt("currentLevel", mission);
-        auto& game          = GameState::GetInstance();
-        game.currentMission = c.mission;
-        game.isInTutorial   = false;
-        ASSERT_EQ(game.SceneName(mission), c.scene);
+        StartMission(c.mission);
+        ASSERT_EQ(GameState::GetInstance().SceneName(mission), c.scene);
         LogCapture log;
         ASSERT_TRUE(Engine::Boot(c.scene));
         // The rig is assembled at 1 s, the render settings come at 0.25 s; the dark tunnel's
@@ -217,13 +212,7 @@ TEST_F(NightJungleAndTunnelScenesTest, EachMissionFindsWhatItLooksUp) {
 }
 
 void BootTunnel(M mission) {
-    Engine::Reset();
-    PlayerPrefs::UseMemory();
-    PlayerPrefs::SetInt("currentLevel", static_cast<int>(mission));
-    auto& game          = GameState::GetInstance();
-    game.currentMission = mission;
-    game.isInTutorial   = false;
-    ASSERT_TRUE(Engine::Boot("GamePlay5"));
+    ASSERT_TRUE(BootMission(mission, "GamePlay5"));
 }
 
 // Mission 5 opens on its start camera, which looks up the tunnel at the soldiers of the first wave;
@@ -306,13 +295,7 @@ TEST_F(NightJungleAndTunnelScenesTest, TheTunnelsRockHidesOneChamberFromAnother)
 
 // Boots a mission of the night jungle as the menu would.
 Ref<GameController> BootNightJungle(M mission) {
-    Engine::Reset();
-    PlayerPrefs::UseMemory();
-    PlayerPrefs::SetInt("currentLevel", static_cast<int>(mission));
-    auto& game          = GameState::GetInstance();
-    game.currentMission = mission;
-    game.isInTutorial   = false;
-    if (!Engine::Boot("GamePlay4")) return {};
+    if (!BootMission(mission, "GamePlay4")) return {};
     return GameController::instance;
 }
 

@@ -20,12 +20,7 @@ const char* kScene = R"({"objects": [
 
 // The shipped game data beside a scene folder of the test's own, with an empty menu to go home to.
 std::string Resources() {
-    namespace fs   = std::filesystem;
-    const auto dir = E2EDir() / "resources";
-    fs::create_directories(dir / "Scenes");
-    for (const auto& entry : fs::directory_iterator(GAME_RESOURCES_DIR))
-        if (entry.path().filename() != "Scenes" && !fs::exists(dir / entry.path().filename()))
-            fs::create_symlink(entry.path(), dir / entry.path().filename());
+    const auto dir = ShippedBesideOwnScenes("resources");
     std::ofstream(dir / "Scenes" / "OlderHud.json") << kScene;
     std::ofstream(dir / "Scenes" / "Menu 1.json") << R"({"objects": []})";
     return dir.string();

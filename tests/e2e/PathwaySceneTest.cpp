@@ -146,14 +146,7 @@ void TimedExtraction() {
 
 class PathwaySceneTest : public ShippedResourcesTest {
   protected:
-    static void Begin(M mission) {
-        Engine::Reset();
-        PlayerPrefs::UseMemory();
-        PlayerPrefs::SetInt("currentLevel", static_cast<int>(mission));
-        auto& game          = GameState::GetInstance();
-        game.currentMission = mission;
-        game.isInTutorial   = false;
-    }
+    static void Begin(M mission) { StartMission(mission); }
 };
 
 TEST_F(PathwaySceneTest, EachMissionBeginsWithItsWaveAndObjects) {

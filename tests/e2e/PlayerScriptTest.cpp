@@ -15,13 +15,7 @@ namespace {
 // The shipped resources with a Scenes folder of the test's own.
 class SceneResources {
   public:
-    SceneResources() : root_(E2EDir() / "player-resources") {
-        namespace fs = std::filesystem;
-        fs::create_directories(root_ / "Scenes");
-        for (const auto& entry : fs::directory_iterator(GAME_RESOURCES_DIR))
-            if (entry.path().filename() != "Scenes")
-                fs::create_symlink(entry.path(), root_ / entry.path().filename());
-    }
+    SceneResources() : root_(ShippedBesideOwnScenes("player-resources")) {}
     ~SceneResources() { std::filesystem::remove_all(E2EDir()); }
     void Scene(const std::string& name, const std::string& json) const {
         std::ofstream(root_ / "Scenes" / (name + ".json")) << json;

@@ -1,6 +1,7 @@
 #pragma once
-// What the mission-scene tests share: a fixture on the shipped resources, the spawn points of a
-// mission's waves and a walk test on the baked navigation.
+// What the mission-scene tests share: a fixture on the shipped resources, the start of a mission
+// as the menu makes it, the spawn points of a mission's waves and a walk test on the baked
+// navigation.
 
 #include <string>
 #include <vector>
@@ -8,20 +9,8 @@
 #include "core/GameState.h"
 #include "engine/io/Resources.h"
 #include "engine/nav/Navigation.h"
+#include "tests/e2e/MissionBoot.h"
 #include "tests/engine/core/EngineFixture.h"
-
-// An engine test that reads the shipped resources.
-class ShippedResourcesTest : public EngineTest {
-  protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Resources::SetRoot(GAME_RESOURCES_DIR);
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        Resources::SetRoot({});
-    }
-};
 
 // The spawn points of a list of waves, with the alternative points of an entry; entries whose
 // preset names `heldPost` (the posts of gunners or snipers, which never walk) are left out.

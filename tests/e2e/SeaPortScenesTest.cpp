@@ -113,14 +113,8 @@ class SeaPortScenesTest : public ShippedResourcesTest,
 TEST_P(SeaPortScenesTest, TheMissionBeginsWithEverythingItLooksUp) {
     const SceneCase& c = GetParam();
     if (c.pendingBegin) GTEST_SKIP() << "waits for " << c.pendingObjects;
-    Engine::Reset();
-    PlayerPrefs::UseMemory();
-    const int number = static_cast<int>(c.mission);
-    PlayerPrefs::SetInt("currentLevel", number);
-    auto& game          = GameState::GetInstance();
-    game.currentMission = c.mission;
-    game.isInTutorial   = false;
-    ASSERT_EQ(game.SceneName(number), c.scene);
+    StartMission(c.mission);
+    ASSERT_EQ(GameState::GetInstance().SceneName(static_cast<int>(c.mission)), c.scene);
     LogCapture log;
     ASSERT_TRUE(Engine::Boot(c.scene));
     // Placed before the first frame; in mission 34 the alarm brings the docks' fire soon after.
@@ -233,13 +227,7 @@ std::vector<Vector3> WalkPoints(const Vector3& from, const Vector3* at, float ne
 TEST_F(ShippedResourcesTest, EverySoldierOfATowerMissionComesWithinTheRiflesReach) {
     for (const TowerCase& c : kTowerCases) {
         SCOPED_TRACE(GameState::NameOf(c.mission));
-        Engine::Reset();
-        PlayerPrefs::UseMemory();
-        PlayerPrefs::SetInt("currentLevel", static_cast<int>(c.mission));
-        auto& game          = GameState::GetInstance();
-        game.currentMission = c.mission;
-        game.isInTutorial   = false;
-        ASSERT_TRUE(Engine::Boot("GamePlay7"));
+        ASSERT_TRUE(BootMission(c.mission, "GamePlay7"));
         Engine::RunFor(1);
         auto controller = GameController::instance;
         auto weapons    = FindObjectOfType<PlayerWeapons>();
@@ -286,13 +274,7 @@ TEST_F(ShippedResourcesTest, EverySoldierOfATowerMissionComesWithinTheRiflesReac
 // cannot be seen (behind walls, on the far side of platforms), and keep the rest for the fight.
 TEST_F(ShippedResourcesTest, TheSnipingMissionKeepsTheCoverThatSeesTheCrate) {
     auto covers = [](M mission) {
-        Engine::Reset();
-        PlayerPrefs::UseMemory();
-        PlayerPrefs::SetInt("currentLevel", static_cast<int>(mission));
-        auto& game          = GameState::GetInstance();
-        game.currentMission = mission;
-        game.isInTutorial   = false;
-        EXPECT_TRUE(Engine::Boot("GamePlay7"));
+        EXPECT_TRUE(BootMission(mission, "GamePlay7"));
         Engine::RunFor(0.5f);
         return CoverPointsManager::instance ? CoverPointsManager::instance->coverPoints.size()
                                             : size_t{0};
@@ -306,17 +288,12 @@ TEST_F(ShippedResourcesTest, TheSnipingMissionKeepsTheCoverThatSeesTheCrate) {
 // them reaches them (at the docks, in the container yard); the third, in the warehouse, is a
 // grenade's. Each blast counts one shipment down.
 TEST_F(ShippedResourcesTest, TheFirstShipmentsGoUpWithTheBarrelsBesideThem) {
-    Engine::Reset();
-    PlayerPrefs::UseMemory();
-    PlayerPrefs::SetInt("currentLevel", static_cast<int>(M::k_SeaPortFirst));
-    auto& game          = GameState::GetInstance();
-    game.currentMission = M::k_SeaPortFirst;
-    game.isInTutorial   = false;
-    ASSERT_TRUE(Engine::Boot("GamePlay7"));
+    ASSERT_TRUE(BootMission(M::k_SeaPortFirst, "GamePlay7"));
     Engine::RunFor(6);
     auto shipments = WeaponRepositoryManager::Instance();
     ASSERT_TRUE(shipments);
     ASSERT_EQ(shipments->weaponObjects.size(), 3u);
+    auto& game = GameState::GetInstance();
     EXPECT_FALSE(game.shouldFinishLevel);
 
     struct Blast {

@@ -15,7 +15,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/io/Resources.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "tests/engine/core/EngineFixture.h"
+#include "tests/e2e/SceneChecks.h"
 
 namespace {
 
@@ -39,17 +39,7 @@ std::string Errors(const LogCapture& log) {
     return text;
 }
 
-class ShippedScenesTest : public EngineTest {
-  protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Resources::SetRoot(GAME_RESOURCES_DIR);
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        Resources::SetRoot({});
-    }
-};
+class ShippedScenesTest : public ShippedResourcesTest {};
 
 TEST_F(ShippedScenesTest, EveryPrefabLoadsWithoutAnErrorLine) {
     const auto prefabs = Shipped("Prefabs");
@@ -62,7 +52,6 @@ TEST_F(ShippedScenesTest, EveryPrefabLoadsWithoutAnErrorLine) {
 }
 
 TEST_F(ShippedScenesTest, EverySceneLoadsAndRunsWithoutAnErrorLine) {
-    using M      = GameState::AllMissions;
     size_t plays = 0;
     for (const std::string& file : Shipped("Scenes")) {
         const std::string scene = fs::path(file).filename().string();
@@ -73,12 +62,7 @@ TEST_F(ShippedScenesTest, EverySceneLoadsAndRunsWithoutAnErrorLine) {
         if (missions.empty()) missions.push_back(1);
         for (int mission : missions) {
             SCOPED_TRACE(scene + " in mission " + std::to_string(mission));
-            Engine::Reset();
-            PlayerPrefs::UseMemory();
-            PlayerPrefs::SetInt("currentLevel", mission);
-            auto& game          = GameState::GetInstance();  // made anew after a reset
-            game.currentMission = static_cast<M>(mission);
-            game.isInTutorial   = false;
+            StartMission(mission);
             LogCapture log;
             ASSERT_TRUE(Engine::Boot(scene));
             Engine::RunFor(2.5f);  // the splash moves on at 3 s

@@ -14,30 +14,15 @@
 #include "engine/io/Resources.h"
 #include "engine/physics/Physics.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "tests/engine/core/EngineFixture.h"
+#include "tests/e2e/SceneChecks.h"
 
 namespace {
 
-class CoverSceneTest : public EngineTest {
-  protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Resources::SetRoot(GAME_RESOURCES_DIR);
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        Resources::SetRoot({});
-    }
-};
+class CoverSceneTest : public ShippedResourcesTest {};
 
 TEST_F(CoverSceneTest, TheEndlessJunglesFightersTakeCoverAmongItsCrates) {
-    constexpr int kMission = 37;
-    PlayerPrefs::UseMemory();
-    PlayerPrefs::SetInt("currentLevel", kMission);
+    StartMission(GameState::AllMissions::k_JungleDay_Endless);
     PlayerPrefs::SetInt("playerDamage", 0);
-    auto& game          = GameState::GetInstance();
-    game.currentMission = GameState::AllMissions::k_JungleDay_Endless;
-    game.isInTutorial   = false;
     LogCapture log;
     ASSERT_TRUE(Engine::Boot("GamePlay1"));
     Engine::RunFor(2.5f);

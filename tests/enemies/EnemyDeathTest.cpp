@@ -41,24 +41,6 @@ class EnemyDeathTest : public EnemyTest {
         GUIManagerInGame::KilledAnimals  = 0;
         GameController::waveIndexCounter = 0;
     }
-    // The mission's objectives, three of them, and the notification banner of the canvas; the
-    // manager's own start (trimming, first banners) is left out.
-    Ref<ObjectivesManager> Objectives() {
-        auto obj = GameObject::Create("Objectives");
-        obj->SetActive(false);
-        auto manager = obj->AddComponent<ObjectivesManager>();
-        manager->missionObjectives.resize(3);
-        for (int i = 0; i < 3; ++i) manager->missionObjectives[i].objective = "Objective";
-        manager->SetEnabled(false);
-        obj->SetActive(true);
-        return manager;
-    }
-    static std::string Banner(const Ref<ObjectivesManager>& objectives) {
-        auto text = objectives->notificiationAlert
-                        ? objectives->notificiationAlert->GetComponentInChildren<Text>(true)
-                        : Ref<Text>();
-        return text ? text->text : std::string("(no banner)");
-    }
     static Ref<CharacterDamage> Body(const Ref<EnemyAI>& brain) {
         return brain->GetComponent<CharacterDamage>();
     }

@@ -26,8 +26,10 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Text.h"
 #include "hud/GUIManagerInGame.h"
 #include "mission/GameController.h"
+#include "mission/ObjectivesManager.h"
 #include "player/FPSPlayer.h"
 #include "player/PlayerWeapons.h"
 #include "player/WeaponBehavior.h"
@@ -87,6 +89,24 @@ class EnemyTest : public EngineTest {
         return box;
     }
     static void Bake() { ASSERT_TRUE(NavMesh::BuildFromScene()) << "the floor bakes"; }
+    // The mission's three objectives and the canvas's banner; the manager's own start (trimming,
+    // first banners) is left out.
+    static Ref<ObjectivesManager> Objectives() {
+        auto obj = GameObject::Create("Objectives");
+        obj->SetActive(false);
+        auto manager = obj->AddComponent<ObjectivesManager>();
+        manager->missionObjectives.resize(3);
+        for (int i = 0; i < 3; ++i) manager->missionObjectives[i].objective = "Objective";
+        manager->SetEnabled(false);
+        obj->SetActive(true);
+        return manager;
+    }
+    static std::string Banner(const Ref<ObjectivesManager>& objectives) {
+        auto text = objectives->notificiationAlert
+                        ? objectives->notificiationAlert->GetComponentInChildren<Text>(true)
+                        : Ref<Text>();
+        return text ? text->text : std::string("(no banner)");
+    }
 
     // A copy of template `index` at `at` facing `yaw` degrees (0 looks along +z); `preset` runs
     // before its first frame, as the spawner's. No patrol unless the preset asks for one.

@@ -25,25 +25,6 @@ class KindsTest : public EnemyTest {
         GameController::enemiesShouldDie = 0;
     }
 
-    // The mission's three objectives and the canvas's banner; the manager's own start is left
-    // out.
-    static Ref<ObjectivesManager> Objectives() {
-        auto obj = GameObject::Create("Objectives");
-        obj->SetActive(false);
-        auto manager = obj->AddComponent<ObjectivesManager>();
-        manager->missionObjectives.resize(3);
-        for (int i = 0; i < 3; ++i) manager->missionObjectives[i].objective = "Objective";
-        manager->SetEnabled(false);
-        obj->SetActive(true);
-        return manager;
-    }
-    static std::string Banner(const Ref<ObjectivesManager>& objectives) {
-        auto text = objectives->notificiationAlert
-                        ? objectives->notificiationAlert->GetComponentInChildren<Text>(true)
-                        : Ref<Text>();
-        return text ? text->text : std::string("(no banner)");
-    }
-
     // A copy of template 5 (the gunner) or 6 (the sniper) at `at` facing `yaw`; `preset` runs
     // before its first frame, as the spawner's.
     template <class Brain>

@@ -18,19 +18,14 @@
 
 namespace {
 
-class TracerPoolTest : public EngineTest {
+class TracerPoolTest : public ShippedResourcesTest {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        Resources::SetRoot(GAME_RESOURCES_DIR);
+        ShippedResourcesTest::SetUp();
         manager = GameObject::Create("BulletTrailManager")->AddComponent<BulletTrailManager>();
         manager->bulletTrailPrefab = Prefabs::Load("BulletTrail");
         ASSERT_TRUE(manager->bulletTrailPrefab) << "the shipped tracer loads";
         Engine::Step();
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        Resources::SetRoot({});
     }
     // A shooter's use of a tracer: it shows the trail and sets the body moving.
     static void Fly(const Ref<GameObject>& tracer) {

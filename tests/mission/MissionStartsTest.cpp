@@ -208,6 +208,40 @@ TEST_F(MissionStartsTest, MissionEightsJeepBringsTheEnemiesAtItsStopAndTheFirstH
     EXPECT_FALSE(jeep->canvas->activeSelf()) << "all enemies dead";
 }
 
+// The first hit may come before the camera turns to the jeep 0.9 s after the stop: the widening
+// it asks for still runs to its end and begins play, whenever it came.
+TEST_F(MissionStartsTest, MissionEightBeginsWhateverTheFirstHitsTimeAfterTheStop) {
+    struct Case {
+        const char* name;
+        float       hitAfter;  // s after the stop
+        bool        followsJeep;
+    };
+    const Case cases[] = {{"in the stop's frame", 0, false},
+                          {"half a second later", 0.5f, false},
+                          {"just before the camera turns", 0.85f, false},
+                          {"after the camera turned", 1.2f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        StartWithCamera(Mission::k_JungleNight_Sniper, 4);
+        Floor();
+        auto jeepObj = Spawn("Jeep", {0, 0, 0});
+        auto jeep    = jeepObj->GetComponent<JeepMove>();
+        for (int i = 1; i <= 3; ++i)
+            jeep->waypoints.push_back(Point("JeepPoint" + std::to_string(i), {0, 0, 6.f * i}));
+        auto target = jeepObj->GetComponentInChildren<TargetScript>();
+        ASSERT_TRUE(target);
+        ASSERT_TRUE(RunUntil([&] { return jeep->carstopped; }, 10));
+
+        if (c.hitAfter > 0) RunSeconds(c.hitAfter, 0.05f);
+        target->ApplyDamage();
+        RunSeconds(1.5f, 0.05f);  // past the camera's turn to the jeep
+        EXPECT_EQ(cam->targetObj == jeepObj->transform(), c.followsJeep);
+        EXPECT_TRUE(RunUntil([&] { return controller->missionBegun; }, 6));
+        EXPECT_NEAR(Fov(), 75, 0.1f);
+    }
+}
+
 TEST_F(MissionStartsTest, TheJeepsLeaveEveryOtherMission) {
     StartLevel(Mission::k_JungleNight_First);
     auto grenade = GameObject::Create("Grenade_Low");

@@ -11,26 +11,19 @@
 #include "engine/io/Resources.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "services/AnalyticsManager.h"
+#include "tests/engine/core/EngineFixture.h"
 
 namespace {
 
-class AnalyticsManagerTest : public ::testing::Test {
+class AnalyticsManagerTest : public ShippedResourcesTest {
   protected:
     void SetUp() override {
-        Log::SetStandardSink(false);
-        PlayerPrefs::UseMemory();
-        Engine::Reset();
-        Resources::SetRoot(GAME_RESOURCES_DIR);
+        ShippedResourcesTest::SetUp();
         GameState& gs          = GameState::GetInstance();
         gs.currentMission      = GameState::AllMissions::k_TunnelDark;
         gs.currentMissionTitle = "Lights Out";
         gs.primaryWeapon       = GameState::AllGuns::AK47;
         gs.secondaryWeapon     = GameState::AllGuns::Katana;  // no catalogue entry
-    }
-    void TearDown() override {
-        Engine::Reset();
-        Resources::SetRoot({});
-        Log::SetStandardSink(true);
     }
     AnalyticsManager& a() { return AnalyticsManager::GetInstance(); }
 };

@@ -91,7 +91,8 @@ GETAWAY_ROUTE = [(-10, 0, 20), (-12, 0, 35), (-8, 0, 50), (-4, 0, 62), (-2, 0, 7
 # Mission 8: the convoy jeep's route up the trail to its stop east of the tower, some 20 m short
 # of the road's spawn area: its attackers run in before they shoot, so their first hit on the
 # target (which begins play) comes after the start camera has turned to the jeep (0.9 s after the
-# stop), not before it, when the turn would cancel the widening that hit asks for.
+# stop), in the intended order (a hit before the turn still begins play: the camera then keeps
+# widening instead of turning).
 CONVOY_ROUTE = [(-12, 0, 20), (-12, 0, 45), (-8, 0, 70), (-6, 0, 90), (-6, 0, 104),
                 (-7, 0, 112), (-8, 0, 118)]
 MINES = [(-7, 0, 129), (-3, 0, 131), (-6, 0, 134), (-2, 0, 137), (-5, 0, 140)]

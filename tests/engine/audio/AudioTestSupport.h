@@ -11,18 +11,13 @@
 #include "engine/io/Resources.h"
 #include "tests/engine/core/EngineFixture.h"
 
-class AudioTest : public EngineTest {
+class AudioTest : public ShippedResourcesTest {
   protected:
     static constexpr float kFrame = 0.01f;
 
     void SetUp() override {
-        EngineTest::SetUp();
+        ShippedResourcesTest::SetUp();
         Engine::SetFrameTime(kFrame);
-        Resources::SetRoot(GAME_RESOURCES_DIR);
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        Resources::SetRoot({});
     }
 
     Ref<AudioSource> MakeSource(const std::string& name, const Ref<AudioClip>& clip) {

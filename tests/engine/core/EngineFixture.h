@@ -29,6 +29,19 @@ class EngineTest : public ::testing::Test {
     }
 };
 
+// An engine test that reads the shipped resources.
+class ShippedResourcesTest : public EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Resources::SetRoot(GAME_RESOURCES_DIR);
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        Resources::SetRoot({});
+    }
+};
+
 // A resource folder of the test's own, with Scenes/ and Prefabs/: Write("Scenes/Name", json)
 // puts a document where Resources finds it. Given the shipped resources and some folder names,
 // it starts from the shipped resources instead (linked in), with those folders its own and

@@ -157,6 +157,19 @@ class RawServer {
     std::thread           thread_;
 };
 
+// A port on the loopback where nothing listens.
+inline int ClosedPort() {
+    const int   fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family      = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    ::close(fd);
+    return ntohs(a.sin_port);
+}
+
 inline std::string HttpReply(int status, const std::string& body,
                              const std::string& extraHeaders = "") {
     return "HTTP/1.1 " + std::to_string(status) +

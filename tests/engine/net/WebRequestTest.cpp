@@ -15,29 +15,19 @@
 #include "engine/net/Net.h"
 #include "engine/net/Url.h"
 #include "engine/net/WebRequest.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "tests/engine/core/EngineFixture.h"
 #include "tests/engine/net/LocalServers.h"
 
 namespace {
 
 using Error = WebRequest::Error;
+using testnet::ClosedPort;
 using testnet::HttpReply;
 using testnet::RawServer;
 using testnet::Received;
 using testnet::StepUntil;
 
-class WebRequestTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        Log::SetStandardSink(false);
-        PlayerPrefs::UseMemory();
-        Engine::Reset();
-    }
-    void TearDown() override {
-        Engine::Reset();
-        Log::SetStandardSink(true);
-    }
-};
+class WebRequestTest : public EngineTest {};
 
 std::string Gzip(const std::string& data) {
     z_stream z{};
@@ -51,19 +41,6 @@ std::string Gzip(const std::string& data) {
     out.resize(z.total_out);
     deflateEnd(&z);
     return out;
-}
-
-// A port on the loopback where nothing listens.
-int ClosedPort() {
-    const int   fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family      = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
 }
 
 TEST(UrlRules, HttpsAnywherePlainHttpOnlyToTheLoopback) {
