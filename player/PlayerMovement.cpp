@@ -92,18 +92,21 @@ constexpr float kSkin     = 0.02f;  // kept between the capsule and what it stop
 Vector3 PlayerMovement::Blocked(Vector3 step) const {
     auto capsule = playerObj->GetComponent<CapsuleCollider>();
     if (!capsule || !capsule->enabled() || capsule->isTrigger) return step;
-    const int     mask   = FPSWalkerComponent ? static_cast<int>(FPSWalkerComponent->clipMask)
-                                              : ~(1 << playerObj->layer);
-    auto          t      = playerObj->transform();
-    const Vector3 axisL  = capsule->direction == 0   ? Vec3::right
-                           : capsule->direction == 2 ? Vec3::forward
-                                                     : Vec3::up;
-    const Vector3 axis   = t->TransformDirection(axisL);
-    const Vector3 centre = t->TransformPoint(capsule->center);
-    const float   r      = capsule->radius;
-    const float   half   = std::max(capsule->height * 0.5f - r, 0.0f);
-    Vector3       top    = centre + axis * half;
-    Vector3       bottom = centre - axis * half;
+    const int     mask  = FPSWalkerComponent ? static_cast<int>(FPSWalkerComponent->clipMask)
+                                             : ~(1 << playerObj->layer);
+    auto          t     = playerObj->transform();
+    const Vector3 axisL = capsule->direction == 0   ? Vec3::right
+                          : capsule->direction == 2 ? Vec3::forward
+                                                    : Vec3::up;
+    // The body stands upright whatever the look's pitch on the rig: the sweep takes its heading
+    // only, or a pitched look would tilt the swept capsule over walls and into the ground.
+    const Quaternion upright = Quat::Euler(0, t->eulerAngles().y, 0);
+    const Vector3    axis    = Quat::Rotate(upright, axisL);
+    const Vector3    centre  = t->position() + Quat::Rotate(upright, capsule->center);
+    const float      r       = capsule->radius;
+    const float      half    = std::max(capsule->height * 0.5f - r, 0.0f);
+    Vector3          top     = centre + axis * half;
+    Vector3          bottom  = centre - axis * half;
     if (bottom.y > top.y) std::swap(top, bottom);
     bottom.y = std::min(bottom.y + kStepLift, top.y);
     Vector3 moved(0, 0, 0);

@@ -76,6 +76,7 @@ TEST_F(MovementTest, WallsStopTheStickAndItSlidesAlongThem) {
         Vector2           stick;
         float             maxX, maxZ;  // the capsule's centre stays short of the near faces
         float             minSlideX;   // how far along the wall it gets sideways
+        float             pitch = 0;   // degrees the look tilts the rig (down)
     };
     const float r = 0.5f, skin = 0.08f;
     const Case  cases[] = {
@@ -92,6 +93,21 @@ TEST_F(MovementTest, WallsStopTheStickAndItSlidesAlongThem) {
           99,
           3 - r + skin,
           4},
+         // The look pitches the rig; the body it walks with stays upright.
+         {"looking down at a thin wall",
+          {{{0, 1.5f, 3.5f}, {20, 3, 1}}},
+          {0, 1},
+          99,
+          3 - r + skin,
+          -99,
+          50},
+         {"looking up at a thin wall",
+          {{{0, 1.5f, 3.5f}, {20, 3, 1}}},
+          {0, 1},
+          99,
+          3 - r + skin,
+          -99,
+          -50},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,6 +123,7 @@ TEST_F(MovementTest, WallsStopTheStickAndItSlidesAlongThem) {
         axes->Drive(c.stick);
         float maxX = -99, maxZ = -99, minY = 99;
         for (int i = 0; i < 600; ++i) {
+            if (c.pitch != 0) playerObj->transform()->SetRotation(Quat::Euler(c.pitch, 0, 0));
             Engine::Step();
             const Vector3 p = playerObj->transform()->position();
             maxX            = std::max(maxX, p.x);
