@@ -46,6 +46,16 @@ class MissionStartsTest : public LevelObjectTest {
         floor->AddComponent<BoxCollider>()->size = {200, 1, 200};
         ASSERT_TRUE(NavMesh::BuildFromScene());
     }
+    // Mission 8 on a baked floor with the shipped convoy jeep driving `points` waypoints 6 m apart.
+    Ref<GameObject> Convoy(int points) {
+        StartWithCamera(Mission::k_JungleNight_Sniper, 4);
+        Floor();
+        auto jeepObj = Spawn("Jeep", {0, 0, 0});
+        auto jeep    = jeepObj->GetComponent<JeepMove>();
+        for (int i = 1; i <= points; ++i)
+            jeep->waypoints.push_back(Point("JeepPoint" + std::to_string(i), {0, 0, 6.f * i}));
+        return jeepObj;
+    }
     // Runs until `done` holds or `seconds` have passed; whether it held.
     template <class F>
     bool RunUntil(F done, float seconds) {
@@ -171,13 +181,9 @@ TEST_F(MissionStartsTest, TheEndOfTheIntroBeginsTheMissionByItsRow) {
 }
 
 TEST_F(MissionStartsTest, MissionEightsJeepBringsTheEnemiesAtItsStopAndTheFirstHitBegins) {
-    StartWithCamera(Mission::k_JungleNight_Sniper, 4);
-    Floor();
-    auto jeepObj = Spawn("Jeep", {0, 0, 0});
+    auto jeepObj = Convoy(5);
     auto jeep    = jeepObj->GetComponent<JeepMove>();
-    for (int i = 1; i <= 5; ++i)
-        jeep->waypoints.push_back(Point("JeepPoint" + std::to_string(i), {0, 0, 6.f * i}));
-    auto target = jeepObj->GetComponentInChildren<TargetScript>();
+    auto target  = jeepObj->GetComponentInChildren<TargetScript>();
     ASSERT_TRUE(target);
 
     EXPECT_TRUE(RunUntil([&] { return jeep->waypointIndex == 4; }, 10));
@@ -223,13 +229,9 @@ TEST_F(MissionStartsTest, MissionEightBeginsWhateverTheFirstHitsTimeAfterTheStop
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Reset();
-        StartWithCamera(Mission::k_JungleNight_Sniper, 4);
-        Floor();
-        auto jeepObj = Spawn("Jeep", {0, 0, 0});
+        auto jeepObj = Convoy(3);
         auto jeep    = jeepObj->GetComponent<JeepMove>();
-        for (int i = 1; i <= 3; ++i)
-            jeep->waypoints.push_back(Point("JeepPoint" + std::to_string(i), {0, 0, 6.f * i}));
-        auto target = jeepObj->GetComponentInChildren<TargetScript>();
+        auto target  = jeepObj->GetComponentInChildren<TargetScript>();
         ASSERT_TRUE(target);
         ASSERT_TRUE(RunUntil([&] { return jeep->carstopped; }, 10));
 
