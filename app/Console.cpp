@@ -877,13 +877,9 @@ void Console::Aim(const Args& a) {
     Ref<GameObject> nearest;
     float           best = 0;
     // The fallen keep their tags under "DeadBodies" until they fade: a player looks past them.
-    const auto fallen = [](const GameObject& g) {
-        for (Ref<Transform> t = g.transform()->parent(); t; t = t->parent())
-            if (t->name() == "DeadBodies") return true;
-        return false;
-    };
+    const Ref<GameObject> fallen = GameObject::FindWithTag("DeadBodies");
     for (const Ref<GameObject>& g : GameObject::FindGameObjectsWithTag(a[1])) {
-        if (fallen(*g)) continue;
+        if (fallen && g->transform()->IsChildOf(*fallen->transform())) continue;
         const float d = Vec3::Distance(eye, g->transform()->position());
         if (!nearest || d < best) nearest = g, best = d;
     }
@@ -901,8 +897,10 @@ Vector3 LookPoint(const GameObject& g) {
     std::optional<Bounds> body;
     for (const Ref<Collider>& c : g.GetComponentsInChildren<Collider>()) {
         if (!c->enabled()) continue;
-        if (body) body->Encapsulate(c->bounds());
-        else body = c->bounds();
+        if (body)
+            body->Encapsulate(c->bounds());
+        else
+            body = c->bounds();
     }
     return body ? body->center : g.transform()->position();
 }
@@ -950,8 +948,7 @@ void Console::TurnToward(const Ref<GameObject>& target, const std::string& name)
         DragLook(axis == 0 ? pixels : 0, axis == 1 ? pixels : 0);
         settle();
         const Vector2 now    = off();
-        const float   turned =
-            axis == 0 ? std::remainder(left.x - now.x, 360.f) : left.y - now.y;
+        const float   turned = axis == 0 ? std::remainder(left.x - now.x, 360.f) : left.y - now.y;
         // A small turn, or one against the drag, is mostly the view's own motion (a shot's kick,
         // the walk, the target moving): learning from it would send the next drag far off, so
         // once the look is measured only clear turns the drag's way refine it.

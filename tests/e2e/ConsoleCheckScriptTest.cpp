@@ -27,7 +27,7 @@ class CheckScene {
            "components": [{"type": "BoxCollider", "fields": {"isTrigger": true}}]},
           {"name": "Guard", "tag": "Flesh", "transform": {"position": [0, 0, 10]},
            "components": [{"type": "BoxCollider"}]},
-          {"name": "DeadBodies", "children": [{"name": "Fallen",
+          {"name": "DeadBodies", "tag": "DeadBodies", "children": [{"name": "Fallen",
            "transform": {"position": [1, 0, 1]}, "children": [{"name": "Chest", "tag": "Flesh",
              "components": [{"type": "BoxCollider"}]}]}]},
           {"name": "Hud", "components": [{"type": "RectTransform"}, {"type": "Canvas"}],

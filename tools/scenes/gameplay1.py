@@ -7,9 +7,7 @@ mission 2's hostage waves and mission 16's firing position. The player starts in
 looks north.
 """
 
-import math
-
-from scenes.common import Doc, Level, bearing_point, comp, frame, prefab, ref  # noqa: F401
+from scenes.common import Doc, Level, bearing_point, comp, frame, look_at, prefab, ref  # noqa: F401
 
 SCENE = "GamePlay1"
 
@@ -82,10 +80,9 @@ def endless_cover(d):
     crates = []
     for area, (cx, cy, cz, radius) in ENDLESS_COVER_AREAS.items():
         for bearing in ENDLESS_COVER_BEARINGS:
-            a, r = math.radians(bearing), radius + ENDLESS_COVER_RING
+            x, y, z = bearing_point(((cx, cy, cz, radius), None), bearing, ENDLESS_COVER_RING)
             crate = d.instance("CoverPoint", f"{area.capitalize()}Cover{bearing}")
-            crate["transform"] = {"position": [round(cx + r * math.sin(a), 3), cy,
-                                               round(cz + r * math.cos(a), 3)],
+            crate["transform"] = {"position": [round(x, 3), y, round(z, 3)],
                                   "rotation": [0, bearing, 0]}
             crates.append(crate)
     registry = d.instance("CoverPointsManager", "CoverPointsManager")
@@ -168,18 +165,10 @@ SNIPER_POINT = (40, 0, 75)  # within reach of the river and the huts, where its 
 NEXT_WAVE = 1  # Checkpoint.type
 
 
-def look_rotation(at, target):
-    """Euler angles (degrees) that turn a view at `at` toward `target`."""
-    dx, dy, dz = (t - a for a, t in zip(at, target))
-    yaw = math.degrees(math.atan2(dx, dz))
-    pitch = math.degrees(math.atan2(-dy, math.hypot(dx, dz)))
-    return [round(pitch, 3), round(yaw, 3), 0]
-
-
 def start_camera(d):
     cam = d.instance("StartCamera", "StartCam")
     cam["transform"] = {"position": list(START_CAM),
-                        "rotation": look_rotation(START_CAM, START_CAM_LOOKS_AT)}
+                        "rotation": look_at(START_CAM, START_CAM_LOOKS_AT)}
     return cam
 
 

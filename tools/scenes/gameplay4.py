@@ -11,9 +11,7 @@ cameras of missions 7 ("StartCam2") and 8 ("StartCam"), mission 8's convoy jeep 
 protected target, and mission 9's escape jeep stand at the top of the scene.
 """
 
-import math
-
-from scenes.common import Doc, Level, comp, frame, ref
+from scenes.common import Doc, Level, bearing_point, comp, frame, look_at, ref
 
 SCENE = "GamePlay4"
 
@@ -124,12 +122,6 @@ WORLD_OBJECTS = [
 WORLD_FIRST_ID = 8000  # common.world_objects numbers them in order from here
 
 
-def bearing_point(centre, radius, bearing, extra):
-    cx, cy, cz = centre
-    a = math.radians(bearing)
-    return cx + (radius + extra) * math.sin(a), cy, cz + (radius + extra) * math.cos(a)
-
-
 def level(d):
     lv = Level(d)
     lv.box("Ground", (5, -0.5, 110), (220, 1, 260), "Dirt")
@@ -155,7 +147,8 @@ def level(d):
         lv.box(f"BridgePost{i + 1}", (px, 0.6, pz), (0.4, 1.2, 0.4), "Wood")
     for area, ((cx, cy, cz, r), cover) in AREAS.items():
         for i, (name, bearing, size, surface) in enumerate(cover):
-            px, py, pz = bearing_point((cx, cy, cz), r, bearing, 2 + max(size[0], size[2]) / 2)
+            px, py, pz = bearing_point(((cx, cy, cz, r), None), bearing,
+                                       2 + max(size[0], size[2]) / 2)
             lv.box(f"{area.capitalize()}{name}{i + 1}", (px, py + size[1] / 2, pz), size, surface,
                    rot=(0, bearing, 0))
             lv.parts[-1]["layer"] = COVER_LAYER
@@ -171,7 +164,7 @@ def endless_cover(d):
     crates = []
     for area, (cx, cy, cz, radius) in ENDLESS_COVER_AREAS.items():
         for bearing in ENDLESS_COVER_BEARINGS:
-            px, py, pz = bearing_point((cx, cy, cz), radius, bearing, ENDLESS_COVER_RING)
+            px, py, pz = bearing_point(((cx, cy, cz, radius), None), bearing, ENDLESS_COVER_RING)
             crate = d.instance("CoverPoint", f"{area.capitalize()}Cover{bearing}")
             crate["transform"] = {"position": [round(px, 3), py, round(pz, 3)],
                                   "rotation": [0, bearing, 0]}
@@ -209,19 +202,11 @@ CONVOY_JEEP = ((-12, 0, 12), 0)
 GETAWAY_JEEP = ((-10, 0, 8), 0)
 
 
-def look_rotation(at, target):
-    """Euler angles (pitch down, heading, 0) in degrees of a camera at `at` looking at `target`."""
-    dx, dy, dz = (t - a for a, t in zip(at, target))
-    heading = math.degrees(math.atan2(dx, dz))
-    pitch = math.degrees(math.atan2(-dy, math.hypot(dx, dz)))
-    return [round(pitch, 2), round(heading, 2), 0]
-
-
 def start_cameras(d):
     cameras = []
     for name, at, target in START_CAMERAS:
         cam = d.instance("StartCamera", name)
-        cam["transform"] = {"position": list(at), "rotation": look_rotation(at, target)}
+        cam["transform"] = {"position": list(at), "rotation": look_at(at, target)}
         cameras.append(cam)
     return cameras
 
